@@ -1,0 +1,33 @@
+#pragma once
+// The one way a program ends on an error: thrown, caught once in main, terminal restored, one line shown.
+
+#include <stdexcept>
+#include <string>
+
+namespace kad {
+
+/// Exit codes that other programs and scripts rely on.
+enum class ExitCode : int {
+    Normal = 0,
+    Error = 1,          ///< a station file missing or damaged, a failed write, a refused lock
+    NoInput = 2,        ///< a wait for a key found no more input
+    StartFailed = 50,   ///< the runner could not start a program
+    FormFailed = 100,   ///< a form file or library could not be used
+};
+
+/// Ends the program: the message names the file and the cause.
+struct Fatal : std::runtime_error {
+    ExitCode code;
+    explicit Fatal(const std::string& message, ExitCode c = ExitCode::Error) : std::runtime_error(message), code(c) {}
+};
+
+/// Ends the program normally from deep inside it (the runner after handing over, a finished utility).
+struct ProgramExit {
+    int code = 0;
+};
+
+[[noreturn]] inline void fatal(const std::string& message, ExitCode code = ExitCode::Error) {
+    throw Fatal(message, code);
+}
+
+}  // namespace kad

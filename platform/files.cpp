@@ -1,0 +1,360 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "platform/fatal.h"
+
+namespace kad {
+namespace {
+
+struct Unit {
+    int fd = -1;
+    std::string path;
+    int record_length = 0;
+    bool text = false;
+    bool console = false;
+    std::string read_buffer;  // text units: bytes read but not yet handed out
+    std::size_t read_pos = 0;
+    bool at_end = false;
+};
+
+std::array<Unit, MaxUnit + 1> units;
+int last_error = 0;
+std::function<void(std::string_view)> console_sink;
+
+Unit* find(int unit) {
+    if (unit < 1 || unit > MaxUnit) return nullptr;
+    Unit& u = units[static_cast<std::size_t>(unit)];
+    return (u.fd >= 0 || u.console) ? &u : nullptr;
+}
+
+Unit& slot(int unit) {
+    if (unit < 1 || unit > MaxUnit) fatal("file unit " + std::to_string(unit) + " out of range");
+    return units[static_cast<std::size_t>(unit)];
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return upper(x) == upper(y);
+           });
+}
+
+[[noreturn]] void write_failed(const Unit& u, int err) {
+    fatal("cannot write " + u.path + ": " + file_error_text(err));
+}
+
+int open_fd(std::string_view name, OpenHow how, int access) {
+    std::string path = resolve_name(name);
+    int flags = access | O_CLOEXEC;
+    if (how == OpenHow::CreateIfMissing) flags |= O_CREAT;
+    if (how == OpenHow::Replace) flags |= O_CREAT | O_TRUNC;
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) last_error = errno;
+    return fd;
+}
+
+bool lock(int fd, Sharing sharing) {
+    int op = sharing == Sharing::Exclusive ? LOCK_EX : LOCK_SH;
+    if (::flock(fd, op | LOCK_NB) == 0) return true;
+    last_error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+    return false;
+}
+
+}  // namespace
+
+bool file_open(int unit, std::string_view name, int record_length, OpenHow how, Sharing sharing) {
+    file_close(unit);
+    int fd = open_fd(name, how, O_RDWR);
+    if (fd < 0 && errno == EACCES && how == OpenHow::Existing) fd = open_fd(name, how, O_RDONLY);
+    if (fd < 0) return false;
+    if (!lock(fd, sharing)) {
+        ::close(fd);
+        return false;
+    }
+    Unit& u = slot(unit);
+    u = Unit{};
+    u.fd = fd;
+    u.path = resolve_name(name);
+    u.record_length = record_length;
+    return true;
+}
+
+bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how) {
+    file_close(unit);
+    Unit& u = slot(unit);
+    if (same_name(name, "CON")) {
+        u = Unit{};
+        u.console = true;
+        u.text = true;
+        u.path = "CON";
+        return true;
+    }
+    int access = mode == TextMode::Read ? O_RDONLY : O_RDWR;
+    if (mode == TextMode::Append) access |= O_APPEND;
+    if (mode == TextMode::Read) how = OpenHow::Existing;
+    int fd = open_fd(name, how, access);
+    if (fd < 0) return false;
+    u = Unit{};
+    u.fd = fd;
+    u.path = resolve_name(name);
+    u.text = true;
+    return true;
+}
+
+bool file_is_open(int unit) { return find(unit) != nullptr; }
+
+std::string file_path(int unit) {
+    const Unit* u = find(unit);
+    return u ? u->path : std::string();
+}
+
+int file_record_length(int unit) {
+    const Unit* u = find(unit);
+    return u ? u->record_length : 0;
+}
+
+long file_records(int unit) {
+    const Unit* u = find(unit);
+    if (!u || u->fd < 0 || u->record_length <= 0) return 0;
+    struct stat st{};
+    if (::fstat(u->fd, &st) != 0) return 0;
+    return static_cast<long>(st.st_size / u->record_length);
+}
+
+std::size_t file_read(int unit, long rec, std::span<Byte> out) {
+    std::fill(out.begin(), out.end(), Byte{0});
+    Unit* u = find(unit);
+    if (!u || u->fd < 0 || rec < 1) return 0;
+    off_t at = static_cast<off_t>(rec - 1) * u->record_length;
+    std::size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::pread(u->fd, out.data() + got, out.size() - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) last_error = errno;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void file_write(int unit, long rec, std::span<const Byte> bytes) {
+    Unit* u = find(unit);
+    if (!u || u->fd < 0) fatal("write to file unit " + std::to_string(unit) + ", which is not open");
+    if (rec < 1) fatal("record " + std::to_string(rec) + " of " + u->path + " does not exist");
+    off_t at = static_cast<off_t>(rec - 1) * u->record_length;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(u->fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) write_failed(*u, n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool file_read_line(int unit, std::string& line) {
+    Unit* u = find(unit);
+    line.clear();
+    if (!u || u->fd < 0) return false;
+    for (;;) {
+        auto nl = u->read_buffer.find('\n', u->read_pos);
+        if (nl != std::string::npos) {
+            line.assign(u->read_buffer, u->read_pos, nl - u->read_pos);
+            u->read_pos = nl + 1;
+            break;
+        }
+        if (u->at_end) {
+            if (u->read_pos >= u->read_buffer.size()) return false;
+            line.assign(u->read_buffer, u->read_pos);
+            u->read_pos = u->read_buffer.size();
+            break;
+        }
+        char chunk[8192];
+        ssize_t n = ::read(u->fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            u->at_end = true;
+            continue;
+        }
+        u->read_buffer.erase(0, u->read_pos);
+        u->read_pos = 0;
+        u->read_buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+void file_write_bytes(int unit, std::string_view bytes) {
+    Unit* u = find(unit);
+    if (!u) fatal("write to file unit " + std::to_string(unit) + ", which is not open");
+    if (u->console) {
+        console_line(bytes);
+        return;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(u->fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) write_failed(*u, n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void file_write_line(int unit, std::string_view line) {
+    Unit* u = find(unit);
+    if (u && u->console) {
+        console_line(line);
+        return;
+    }
+    std::string out(line);
+    out += "\r\n";
+    file_write_bytes(unit, out);
+}
+
+void file_close(int unit) {
+    if (unit < 1 || unit > MaxUnit) return;
+    Unit& u = units[static_cast<std::size_t>(unit)];
+    if (u.fd >= 0) {
+        if (u.text && ::fsync(u.fd) != 0 && errno != EINVAL && errno != EROFS) {
+            int err = errno;
+            Unit failed = u;
+            ::close(u.fd);
+            u = Unit{};
+            write_failed(failed, err);
+        }
+        ::close(u.fd);
+    }
+    u = Unit{};
+}
+
+void file_close_delete(int unit) {
+    std::string path = file_path(unit);
+    bool real = find(unit) && !find(unit)->console;
+    file_close(unit);
+    if (real && !path.empty()) ::unlink(path.c_str());
+}
+
+void file_close_range(int lo, int hi) {
+    for (int u = std::max(lo, 1); u <= std::min(hi, MaxUnit); ++u) file_close(u);
+}
+
+int last_file_error() { return last_error; }
+
+std::string file_error_text(int err) {
+    if (err == EWOULDBLOCK) return "in use by another program";
+    return std::strerror(err);
+}
+
+std::string resolve_name(std::string_view name, std::string_view dir) {
+    std::string full = std::string(dir) + "/" + std::string(name);
+    if (!name.empty() && name.front() == '/') full = std::string(name);
+    auto slash = full.find_last_of('/');
+    std::string folder = full.substr(0, slash);
+    std::string leaf = full.substr(slash + 1);
+    if (folder.empty()) folder = "/";
+    struct stat st{};
+    std::string plain = folder == "." ? leaf : (folder == "/" ? "/" + leaf : folder + "/" + leaf);
+    if (::stat(plain.c_str(), &st) == 0) return plain;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (same_name(e->d_name, leaf)) {
+                std::string found = folder == "." ? std::string(e->d_name)
+                                                  : (folder == "/" ? "/" : folder + "/") + e->d_name;
+                ::closedir(d);
+                return found;
+            }
+        }
+        ::closedir(d);
+    }
+    return plain;
+}
+
+bool file_exists(std::string_view name) {
+    struct stat st{};
+    return ::stat(resolve_name(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int file_delete(std::string_view name) {
+    std::string path = resolve_name(name);
+    if (::unlink(path.c_str()) == 0) return 0;
+    last_error = errno;
+    return errno;
+}
+
+bool is_8_3_name(std::string_view name) {
+    auto dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    auto valid = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) {
+            return c > ' ' && c != '.' && c != '/' && c != '\\' && c != '*' && c != '?' &&
+                   static_cast<unsigned char>(c) < 0x7F;
+        });
+    };
+    return !base.empty() && base.size() <= 8 && ext.size() <= 3 && valid(base) && valid(ext);
+}
+
+bool dos_match(std::string_view pattern, std::string_view name) {
+    // DOS compares the name part and the extension part separately; '*' fills the rest of a part.
+    auto split = [](std::string_view s) {
+        auto dot = s.find('.');
+        return std::pair{s.substr(0, dot), dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1)};
+    };
+    auto part_match = [](std::string_view p, std::string_view n) {
+        std::size_t i = 0;
+        for (; i < p.size(); ++i) {
+            if (p[i] == '*') return true;
+            if (i >= n.size()) return p[i] == '?' && std::all_of(p.begin() + static_cast<long>(i), p.end(),
+                                                                   [](char c) { return c == '?' || c == '*'; });
+            if (p[i] != '?' && upper(p[i]) != upper(n[i])) return false;
+        }
+        return i == n.size();
+    };
+    auto [pb, pe] = split(pattern);
+    auto [nb, ne] = split(name);
+    // "11*" matches every name that begins with 11, extension or not; "11TUNE" only the bare name.
+    if (pattern.find('.') == std::string_view::npos) pe = (!pb.empty() && pb.back() == '*') ? "*" : "";
+    return part_match(pb, nb) && part_match(pe, ne);
+}
+
+std::vector<std::string> find_files(std::string_view pattern, std::string_view dir) {
+    std::vector<std::string> names;
+    std::string folder(dir.empty() ? "." : dir);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) {
+        last_error = errno;
+        return names;
+    }
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (!is_8_3_name(n) || !dos_match(pattern, n)) continue;
+        struct stat st{};
+        std::string path = folder + "/" + e->d_name;
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(n);
+    }
+    ::closedir(d);
+    return names;
+}
+
+void set_console_sink(std::function<void(std::string_view)> sink) { console_sink = std::move(sink); }
+
+void console_line(std::string_view line) {
+    if (console_sink) {
+        console_sink(line);
+        return;
+    }
+    std::cerr << line << '\n';
+}
+
+}  // namespace kad

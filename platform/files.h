@@ -1,0 +1,90 @@
+#pragma once
+// File units: the numbered channels through which every program reads and writes the station's files.
+//
+// A unit is a small number that names an open file inside a program (11LP.DAT is always unit 13). Record
+// files are read and written in whole records at a 1-based record number; text files a line at a time.
+// Names are matched without regard to case, as a station copied from another system may spell them either
+// way. Every failed or short write ends the program with the file's name and the cause.
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bytes.h"
+
+namespace kad {
+
+constexpr int MaxUnit = 99;
+constexpr int ConsoleUnit = 7;
+constexpr int PrintUnit = 6;
+
+/// Whether the file must exist, may be created, or is started empty.
+enum class OpenHow { Existing, CreateIfMissing, Replace };
+
+/// What the opener lets other programs do with the file while it is open.
+enum class Sharing {
+    DenyNone,   ///< others may read and write (every station file)
+    Exclusive,  ///< no other program may open the file at all (the editor's song file)
+    DenyWrite,  ///< others may read (the form library)
+};
+
+enum class TextMode { Read, Write, Append };
+
+/// Opens a record file on a unit, closing whatever the unit had open. False when it cannot be opened:
+/// last_file_error() then says why, and a file held by another program gives EWOULDBLOCK.
+bool file_open(int unit, std::string_view name, int record_length, OpenHow how, Sharing sharing = Sharing::DenyNone);
+
+/// Opens a text file on a unit, a line at a time. The name "CON" is the console.
+bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how = OpenHow::CreateIfMissing);
+
+bool file_is_open(int unit);
+/// The path the unit was opened on, for messages.
+std::string file_path(int unit);
+int file_record_length(int unit);
+/// Number of whole records in the file.
+long file_records(int unit);
+
+/// Reads record `rec` (1-based) into `out` and returns how many bytes the file held for it; the rest of
+/// `out` is zeroed. A unit that is not open reads nothing.
+std::size_t file_read(int unit, long rec, std::span<Byte> out);
+/// Writes `bytes` at the start of record `rec`; bytes of the record beyond them stay as they are on disk.
+void file_write(int unit, long rec, std::span<const Byte> bytes);
+
+/// Reads the next line of a text unit without its line end; false at the end of the file.
+bool file_read_line(int unit, std::string& line);
+/// Writes a line and its line end to a text unit.
+void file_write_line(int unit, std::string_view line);
+/// Writes bytes to a text unit as they are (printer control strings).
+void file_write_bytes(int unit, std::string_view bytes);
+
+void file_close(int unit);
+/// Closes the unit and deletes its file.
+void file_close_delete(int unit);
+/// Closes units lo..hi (the runner closes 1 to 49 before a start).
+void file_close_range(int lo, int hi);
+
+/// The errno of the last failed file operation, and its text.
+int last_file_error();
+std::string file_error_text(int err);
+
+/// The path of an existing entry of `dir` whose name equals `name` without regard to case; `dir/name` as
+/// given when there is none. A name with a directory part is resolved in that directory.
+std::string resolve_name(std::string_view name, std::string_view dir = ".");
+bool file_exists(std::string_view name);
+/// Deletes a file; the result is 0 or an errno.
+int file_delete(std::string_view name);
+/// Names of the plain files of `dir` that are valid 8.3 names and match the DOS pattern ('*' and '?'),
+/// without regard to case, in directory order.
+std::vector<std::string> find_files(std::string_view pattern, std::string_view dir = ".");
+/// True when the pattern ("*.PRN", "11TUNE.DAT") matches the name as DOS would, without regard to case.
+bool dos_match(std::string_view pattern, std::string_view name);
+bool is_8_3_name(std::string_view name);
+
+/// Where console lines go (unit 7 and the data layer's fault messages); the terminal layer sets it.
+void set_console_sink(std::function<void(std::string_view)> sink);
+void console_line(std::string_view line);
+
+}  // namespace kad

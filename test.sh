@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds the optimised programs into build/bin, and runs every test twice:
+# on that build and on one with AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 4)
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v g++ >/dev/null || need+=(g++)
+command -v ninja >/dev/null || need+=(ninja-build)
+command -v tmux >/dev/null || need+=(tmux)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+if [ ${#need[@]} -gt 0 ]; then
+    echo "test.sh: installing ${need[*]}"
+    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+build() {  # build DIR TYPE SANITIZE
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DKADENTRA_SANITIZE="$3" -DKADENTRA_WERROR="$werror" >/dev/null
+    cmake --build "$1" -j "$jobs"
+}
+
+build build Release OFF
+build build-sanitize Debug ON
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

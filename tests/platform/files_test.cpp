@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+TEST(Files, RecordsAreReadAndWrittenWholeAndUnwrittenBytesStay) {
+    TempDir dir;
+    ASSERT_TRUE(file_open(13, "11lp.dat", 512, OpenHow::CreateIfMissing));
+    std::vector<Byte> full(512, 0xAA);
+    file_write(13, 2, full);
+    std::array<Byte, 4> head{1, 2, 3, 4};
+    file_write(13, 2, head);  // a shorter record keeps the bytes behind it
+    std::vector<Byte> back(512);
+    EXPECT_EQ(file_read(13, 2, back), 512u);
+    EXPECT_EQ(back[0], 1);
+    EXPECT_EQ(back[4], 0xAA);
+    EXPECT_EQ(file_records(13), 2);
+    EXPECT_EQ(file_read(13, 5, back), 0u);  // past the end reads as zeros
+    EXPECT_EQ(back[0], 0);
+    file_close(13);
+}
+
+TEST(Files, NamesMatchWithoutRegardToCase) {
+    TempDir dir;
+    std::ofstream("11TUNE.DAT") << "x";
+    EXPECT_TRUE(file_open(14, "11tune.dat", 84, OpenHow::Existing));
+    EXPECT_EQ(file_path(14), "11TUNE.DAT");
+    file_close(14);
+    EXPECT_FALSE(file_open(14, "missing.dat", 84, OpenHow::Existing));
+}
+
+TEST(Files, AnExclusiveOpenShutsOutEveryOtherOpen) {
+    TempDir dir;
+    std::ofstream("11TUNE.DAT") << "x";
+    ASSERT_TRUE(file_open(14, "11TUNE.DAT", 84, OpenHow::Existing, Sharing::Exclusive));
+    EXPECT_FALSE(file_open(30, "11TUNE.DAT", 84, OpenHow::Existing));
+    EXPECT_EQ(file_error_text(last_file_error()), "in use by another program");
+    file_close(14);
+    EXPECT_TRUE(file_open(30, "11TUNE.DAT", 84, OpenHow::Existing));
+    file_close(30);
+}
+
+TEST(Files, DosPatterns) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.PRN", "report.prn", true}, {"*.PRN", "report.prt", false}, {"11*", "11TUNE.DAT", true},
+        {"11*.DAT", "11QTEST.DAT", true}, {"11*.DAT", "12QTEST.DAT", false}, {"A?.PRN", "AB.PRN", true},
+        {"A?.PRN", "ABC.PRN", false}, {"11TUNE", "11TUNE.DAT", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dos_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    EXPECT_TRUE(is_8_3_name("11QTEST.DAT"));
+    EXPECT_FALSE(is_8_3_name("longer-name.dat"));
+    EXPECT_FALSE(is_8_3_name("A.HTML"));
+}
+
+TEST(Files, TextLinesRoundTrip) {
+    TempDir dir;
+    ASSERT_TRUE(file_open_text(9, "TEMP01.DAT", TextMode::Write, OpenHow::Replace));
+    file_write_line(9, "first");
+    file_write_line(9, "second");
+    file_close(9);
+    ASSERT_TRUE(file_open_text(9, "temp01.dat", TextMode::Read));
+    std::string line;
+    ASSERT_TRUE(file_read_line(9, line));
+    EXPECT_EQ(line, "first");
+    ASSERT_TRUE(file_read_line(9, line));
+    EXPECT_EQ(line, "second");
+    EXPECT_FALSE(file_read_line(9, line));
+    file_close(9);
+}
+
+TEST(Files, AFailedWriteEndsTheProgramNamingTheFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
+    ASSERT_TRUE(file_open_text(9, "/dev/full", TextMode::Write, OpenHow::Existing));
+    try {
+        file_write_line(9, "line");
+        file_close(9);
+        FAIL() << "the write was not refused";
+    } catch (const Fatal& f) {
+        EXPECT_NE(std::string(f.what()).find("/dev/full"), std::string::npos) << f.what();
+    }
+    file_close(9);
+}
+
+}  // namespace
+}  // namespace kad
