@@ -1,0 +1,7 @@
+#include "screen/settings.h"
+
+namespace kad {
+
+SCREEN_SETTINGS SCRSET;
+
+}  // namespace kad
