@@ -262,7 +262,7 @@ std::string resolve_name(std::string_view name, std::string_view dir) {
     auto slash = full.find_last_of('/');
     std::string folder = full.substr(0, slash);
     std::string leaf = full.substr(slash + 1);
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.push_back('/');
     struct stat st{};
     std::string plain = folder == "." ? leaf : (folder == "/" ? "/" + leaf : folder + "/" + leaf);
     if (::stat(plain.c_str(), &st) == 0) return plain;
