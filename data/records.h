@@ -199,4 +199,70 @@ void layout(Io& io, SONG& s) {
     io.byte(83, s.KEYOUT);
 }
 
+/// LISTS: the directory of the 42 category/level rotation lists, list index (category - 1) x 3 + level.
+/// Heads, tails, counts, the pass table and the category letters are record 74 of 11LP.DAT; the search
+/// depth is the fourth table, kept per format in format table D. A head or tail is a cart or a packet
+/// pointer, 0 for an empty list; a count counts songs, a packet with all the songs of its chain.
+struct LISTS {
+    Table1<Word, LIST_COUNT> counts{};
+    Table1<Word, LIST_COUNT> heads{};
+    Table1<Word, LIST_COUNT> tails{};
+    std::array<Byte, CATEGORIES> pass{};  ///< per category: the scheduling pass that schedules it
+    Text<CATEGORIES> letters;             ///< letter of category k at place k; a category's number is its place
+    Table1<Word, LIST_COUNT> depth{};     ///< candidates the engine may try from the head (format table D)
+};
+
+/// Record 74 of 11LP.DAT (280 bytes): the stored part of LISTS.
+template <class Io>
+void layout(Io& io, LISTS& l) {
+    io.words(0, l.counts.items);
+    io.words(84, l.heads.items);
+    io.words(168, l.tails.items);
+    io.raw(252, l.pass);
+    io.text(266, l.letters);
+}
+constexpr int LIST_RECORD = 74;
+
+/// Category number 1..14 of a letter in the station's table; 0 for a blank or a letter not in it.
+inline int list_category(const LISTS& lists, char letter) {
+    if (letter == ' ') return 0;
+    for (int k = 0; k < CATEGORIES; ++k)
+        if (lists.letters[static_cast<std::size_t>(k)] == letter) return k + 1;
+    return 0;
+}
+
+/// One entry of SPLIST, the special-artist list: an artist's latest play and the play before it.
+struct SPECIAL_ARTIST {
+    Word artist = 0;   ///< artist number; 0 = entry unused
+    char letter = ' '; ///< category letter
+    Word latest = 0;   ///< play time of the artist's latest play
+    Word previous = 0; ///< play time of the play before it
+};
+constexpr int SPECIAL_ARTISTS = 144;
+using SPLIST_TABLE = Table1<SPECIAL_ARTIST, SPECIAL_ARTISTS>;
+constexpr int SPLIST_RECORD_A = 88;  ///< artists, letters and the play times of entries 129..144
+constexpr int SPLIST_RECORD_B = 89;  ///< play times of entries 1..128
+
+/// Record 88: 144 artist words, 144 letters, then latest and previous of entries 129..144.
+template <class Io>
+void layout_splist_a(Io& io, SPLIST_TABLE& t) {
+    for (int i = 1; i <= SPECIAL_ARTISTS; ++i) {
+        io.word(static_cast<std::size_t>(2 * (i - 1)), t[i].artist);
+        io.letter(static_cast<std::size_t>(288 + i - 1), t[i].letter);
+    }
+    for (int i = 129; i <= SPECIAL_ARTISTS; ++i) {
+        io.word(static_cast<std::size_t>(432 + 4 * (i - 129)), t[i].latest);
+        io.word(static_cast<std::size_t>(434 + 4 * (i - 129)), t[i].previous);
+    }
+}
+
+/// Record 89: latest and previous of entries 1..128.
+template <class Io>
+void layout_splist_b(Io& io, SPLIST_TABLE& t) {
+    for (int i = 1; i <= 128; ++i) {
+        io.word(static_cast<std::size_t>(4 * (i - 1)), t[i].latest);
+        io.word(static_cast<std::size_t>(4 * (i - 1) + 2), t[i].previous);
+    }
+}
+
 }  // namespace kad
