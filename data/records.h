@@ -1,11 +1,14 @@
 #pragma once
-// The station's files and the records every program shares: units, the set-up record, the song record.
+// The station's files and the records every program shares: units, the set-up record, the song record,
+// the list directory, the category set-up, the special-artist list and the format tables, and the named
+// blocks that hold them once in a process.
 //
 // Words are 16-bit little-endian and signed; texts are blank-padded code page 437. Each record's byte
 // layout is one layout() function that serves reading and writing; bytes that no program interprets are
 // kept in the struct and written back as they were read.
 
 #include <array>
+#include <cstddef>
 
 #include "platform/bytes.h"
 #include "platform/table.h"
@@ -40,6 +43,36 @@ constexpr int LIST_COUNT = CATEGORIES * LEVELS;
 
 /// Index 1..42 of a category/level list: (category - 1) x 3 + level.
 constexpr int list_index(int category, int level) { return (category - 1) * LEVELS + level; }
+
+constexpr int RULES_STORED = 35;   ///< rules whose priorities the format tables store
+constexpr int RULE_COUNT = 37;     ///< rule numbers 1..37; 36 and 37 are marks, never given a priority
+constexpr int FORMATS = 9;         ///< format numbers 1..9
+constexpr int SOUND_CODES = 26;    ///< sound-code letters A..Z
+constexpr int ARTIST_GROUPS = 26;
+
+/// An n x n table stored row by row: entry (a, b) is byte (a - 1) x n + (b - 1).
+template <std::size_t N>
+struct Square {
+    std::array<Byte, N * N> cells{};
+
+    static constexpr bool contains(int a, int b) { return a >= 1 && b >= 1 && a <= int(N) && b <= int(N); }
+    /// The entry; 0 for a place outside the table.
+    Byte at(int a, int b) const { return contains(a, b) ? cells[index(a, b)] : Byte{0}; }
+    char letter(int a, int b) const { return static_cast<char>(at(a, b)); }
+    void put(int a, int b, Byte v) {
+        if (contains(a, b)) cells[index(a, b)] = v;
+    }
+
+  private:
+    static std::size_t index(int a, int b) { return static_cast<std::size_t>((a - 1) * int(N) + (b - 1)); }
+};
+
+/// Names of 12 characters stored character by character: character c of name k is byte (c - 1) x K + (k - 1).
+template <class Io, std::size_t K>
+void interleaved_names(Io& io, std::size_t offset, Table1<Text<12>, K>& names) {
+    for (int k = 1; k <= int(K); ++k)
+        for (std::size_t c = 0; c < 12; ++c) io.letter(offset + c * K + std::size_t(k - 1), names[k][c]);
+}
 
 /// A cart number 1..9999, or a packet pointer of 10000 and above (see UNPKPK).
 using Cart = int;
@@ -264,5 +297,174 @@ void layout_splist_b(Io& io, SPLIST_TABLE& t) {
         io.word(static_cast<std::size_t>(4 * (i - 1) + 2), t[i].previous);
     }
 }
+constexpr int SPLIST_A_BYTES = 496;
+constexpr int SPLIST_B_BYTES = 512;
+
+/// Category names, bytes 0-167 of record 75 of 11LP.DAT; the 312 bytes behind them are kept as on disk.
+struct CATEGORY_NAMES {
+    Table1<Text<12>, CATEGORIES> CATNAM;
+};
+
+template <class Io>
+void layout(Io& io, CATEGORY_NAMES& n) {
+    interleaved_names(io, 0, n.CATNAM);
+}
+constexpr int CATNAM_BYTES = 480;
+
+/// The category set-up: format digits and the role, mood, type and sound-code names (records 86 and 87).
+struct CATEGORY_SETUP {
+    Text<24 * 7> FMTDIG;                   ///< format digit of hour h, weekday w at (h - 1) x 7 + (w - 1)
+    Table1<Text<12>, CATEGORIES> ROLNAM;   ///< role names
+    Table1<Text<12>, 5> MODNAM;            ///< names of mood intensities 1..5
+    Table1<Text<12>, 4> TYPNAM;            ///< song type names
+    Table1<Text<12>, SOUND_CODES> SNDNAM;  ///< sound-code names, letters A..Z (record 87)
+};
+
+/// Record 86 (444 bytes).
+template <class Io>
+void layout_86(Io& io, CATEGORY_SETUP& c) {
+    io.text(0, c.FMTDIG);
+    interleaved_names(io, 168, c.ROLNAM);
+    interleaved_names(io, 336, c.MODNAM);
+    interleaved_names(io, 396, c.TYPNAM);
+}
+/// Record 87 (312 bytes).
+template <class Io>
+void layout_87(Io& io, CATEGORY_SETUP& c) {
+    interleaved_names(io, 0, c.SNDNAM);
+}
+constexpr int CATSET_A_BYTES = 444;
+constexpr int CATSET_B_BYTES = 312;
+
+/// Days, hours and minutes, one byte each per category/level list (list index).
+struct SEPARATION {
+    Table1<Byte, LIST_COUNT> days;
+    Table1<Byte, LIST_COUNT> hours;
+    Table1<Byte, LIST_COUNT> minutes;
+};
+
+/// The strict and the relaxed window in minutes of an artist group.
+struct GROUP_WINDOW {
+    Word strict = 0;
+    Word relaxed = 0;
+};
+
+/// A role code and the longest run of songs with that role (0 = no limit).
+struct ROLE_LIMIT {
+    Text<2> code;
+    Byte limit = 0;
+};
+
+/// The rotation policy of one format: format tables A to D (records 217 + n, 226 + n, 235 + n, 244 + n).
+/// Bytes that no program interprets are kept, so that a rewritten table is the one that was read.
+struct FORMAT_TABLES {
+    Word number = 1;  ///< the current format n (1..9), which the caller sets before reading or writing
+
+    // Table A (482 bytes).
+    SEPARATION MAXSEP;                      ///< maximum separation per list
+    Table1<Byte, CATEGORIES> MAXPRI;        ///< maximum-separation priority per category
+    std::array<Byte, 28> a140{};
+    Table1<Word, 12> audience_minimum;      ///< entry 2 (a - 1) + g: audience g, age group a
+    Word audience_default = 0;              ///< the default audience digit
+    Table1<Word, SPECIAL_ARTISTS> special_limit;  ///< limit of each SPLIST entry under this format
+
+    // Table B (237 bytes).
+    Table1<GROUP_WINDOW, ARTIST_GROUPS> GRPWIN;
+    Table1<Word, SOUND_CODES> SNDLIM;       ///< sound-code limits, letters A..Z
+    Table1<Word, SOUND_CODES> SNDLMR;       ///< the relaxed sound-code limits
+    Word timing_upper = 0;                  ///< timing tolerance U, seconds
+    Word timing_lower = 0;                  ///< timing tolerance D, seconds
+    std::array<Byte, 24> b212{};
+    Byte b236 = 0;
+
+    // Table C (463 bytes).
+    Table1<Table1<Byte, 11>, CATEGORIES> POLVAL;  ///< the 11 policy values of each category (also in C and D)
+    Square<9> TMPTAB;                       ///< tempo flow: may tempo code b follow a
+    Square<5> TIMTAB;                       ///< timbre flow: may opening timbre o follow closing timbre c
+    std::array<Byte, 3> MOODPR{};           ///< largest and smallest sum of three moods, 10 x fall + rise
+    Square<4> TYPTAB;                       ///< type sequence
+    Table1<ROLE_LIMIT, CATEGORIES> ROLTAB;
+    SEPARATION MINSEP;                      ///< minimum separation per list
+    std::array<Byte, 28> c377{};
+    Byte c405 = 0;
+    std::array<Byte, 28> c406{};
+    Byte c434 = 0;
+
+    // Table D (477 bytes); the search depth of each list goes into the list directory.
+    Table1<Table1<Byte, CATEGORIES>, RULE_COUNT> RULPRI;  ///< [rule][category] priority 0..9
+    Table1<Table1<Byte, LEVELS>, CATEGORIES> level_share; ///< [category][level] share 0..255
+    Square<8> conditional_daypart;          ///< (k, j): 'N' = morning hour 5 + j bars afternoon hour 13 + k
+};
+
+template <class Io>
+void separation_bytes(Io& io, std::size_t offset, SEPARATION& s) {
+    io.raw(offset, s.days.items);
+    io.raw(offset + 42, s.hours.items);
+    io.raw(offset + 84, s.minutes.items);
+}
+
+/// Format table A.
+template <class Io>
+void layout_a(Io& io, FORMAT_TABLES& f) {
+    separation_bytes(io, 0, f.MAXSEP);
+    io.raw(126, f.MAXPRI.items);
+    io.raw(140, f.a140);
+    io.words(168, f.audience_minimum.items);
+    io.word(192, f.audience_default);
+    io.words(194, f.special_limit.items);
+}
+/// Format table B.
+template <class Io>
+void layout_b(Io& io, FORMAT_TABLES& f) {
+    for (int g = 1; g <= ARTIST_GROUPS; ++g) {
+        io.word(std::size_t(4 * (g - 1)), f.GRPWIN[g].strict);
+        io.word(std::size_t(4 * (g - 1) + 2), f.GRPWIN[g].relaxed);
+    }
+    io.words(104, f.SNDLIM.items);
+    io.words(156, f.SNDLMR.items);
+    io.word(208, f.timing_upper);
+    io.word(210, f.timing_lower);
+    io.raw(212, f.b212);
+    io.byte(236, f.b236);
+}
+/// Format table C.
+template <class Io>
+void layout_c(Io& io, FORMAT_TABLES& f) {
+    for (int c = 1; c <= CATEGORIES; ++c) {
+        for (int i = 1; i <= 6; ++i) io.byte(std::size_t(6 * (c - 1) + i - 1), f.POLVAL[c][i]);
+        for (int i = 7; i <= 8; ++i) io.byte(std::size_t(435 + 2 * (c - 1) + i - 7), f.POLVAL[c][i]);
+    }
+    io.raw(84, f.TMPTAB.cells);
+    io.raw(165, f.TIMTAB.cells);
+    io.raw(190, f.MOODPR);
+    io.raw(193, f.TYPTAB.cells);
+    for (int r = 1; r <= CATEGORIES; ++r) {
+        io.text(std::size_t(209 + 3 * (r - 1)), f.ROLTAB[r].code);
+        io.byte(std::size_t(211 + 3 * (r - 1)), f.ROLTAB[r].limit);
+    }
+    separation_bytes(io, 251, f.MINSEP);
+    io.raw(377, f.c377);
+    io.byte(405, f.c405);
+    io.raw(406, f.c406);
+    io.byte(434, f.c434);
+}
+/// Format table D, but for the rule priorities, whose two digits a byte the caller splits and joins.
+template <class Io>
+void layout_d(Io& io, FORMAT_TABLES& f, LISTS& lists) {
+    for (int c = 1; c <= CATEGORIES; ++c) {
+        for (int l = 1; l <= LEVELS; ++l) io.byte(std::size_t(245 + 3 * (c - 1) + l - 1), f.level_share[c][l]);
+        for (int i = 9; i <= 11; ++i) io.byte(std::size_t(371 + 3 * (c - 1) + i - 9), f.POLVAL[c][i]);
+    }
+    io.words(287, lists.depth.items);
+    io.raw(413, f.conditional_daypart.cells);
+}
+constexpr int FORMAT_A_BYTES = 482;
+constexpr int FORMAT_B_BYTES = 237;
+constexpr int FORMAT_C_BYTES = 463;
+constexpr int FORMAT_D_BYTES = 477;
+
+// The named blocks: one of each in a process.
+extern SETUP_RECORD SETUP;    ///< the station's set-up, read at start by every program
+extern FORMAT_TABLES FMTTAB;  ///< the format tables of the current format
 
 }  // namespace kad

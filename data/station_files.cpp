@@ -1,0 +1,81 @@
+#include "data/station_files.h"
+
+namespace kad {
+namespace {
+
+struct StationFile {
+    int unit;
+    const char* name;
+    int record_length;
+};
+
+constexpr StationFile FILES[] = {
+    {LP_UNIT, "11LP.DAT", LP_RECORD},          {TA_UNIT, "11TA.DAT", TA_RECORD},
+    {KATLOG_UNIT, "11KATLOG.DAT", KATLOG_RECORD}, {TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD},
+    {CLOCKS_UNIT, "11CLOCKS.DAT", CLOCKS_RECORD}, {ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD},
+    {QTEST_UNIT, "11QTEST.DAT", QTEST_RECORD},
+};
+
+const StationFile& station_file(int unit) {
+    for (const auto& f : FILES)
+        if (f.unit == unit) return f;
+    fatal("no station file on unit " + std::to_string(unit));
+}
+
+bool open_on_unit(int unit, OpenHow how, Sharing sharing) {
+    const StationFile& f = station_file(unit);
+    return file_open(f.unit, f.name, f.record_length, how, sharing);
+}
+
+/// The required files: the station cannot be worked on without them.
+void open_required(int unit, Sharing sharing = Sharing::DenyNone) {
+    if (!open_on_unit(unit, OpenHow::Existing, sharing))
+        fatal(std::string("cannot open ") + station_file(unit).name + ": " + file_error_text(last_file_error()));
+}
+
+}  // namespace
+
+void OPLP() { open_required(LP_UNIT); }
+void OPTA() { open_required(TA_UNIT); }
+void OPKAT() { open_required(KATLOG_UNIT); }
+void OPTUNE() { open_required(TUNE_UNIT); }
+void OPTUNX() { open_required(TUNE_UNIT, Sharing::Exclusive); }
+void OPCLOC() { open_required(CLOCKS_UNIT); }
+
+void OPQTST(char mode, Word& failed) {
+    failed = 0;
+    if (mode == 'O') {
+        if (!open_on_unit(QTEST_UNIT, OpenHow::Existing, Sharing::DenyNone)) failed = 1;
+    } else if (mode == 'N') {
+        if (!open_on_unit(QTEST_UNIT, OpenHow::CreateIfMissing, Sharing::DenyNone))
+            fatal("cannot create 11QTEST.DAT: " + file_error_text(last_file_error()));
+    }
+}
+
+void OPTEMP(int unit, char mode) {
+    constexpr const char* name = "TEMP01.DAT";
+    if (file_exists(name)) {
+        if (mode == 'O' && file_open_text(unit, name, TextMode::Read)) return;
+        if (mode != 'O' && file_delete(name) != 0)
+            fatal(std::string("cannot delete ") + name + ": " + file_error_text(last_file_error()));
+    }
+    if (!file_open_text(unit, name, TextMode::Write, OpenHow::Replace))
+        fatal(std::string("cannot create ") + name + ": " + file_error_text(last_file_error()));
+}
+
+std::string unit_name(int unit) {
+    std::string path = file_path(unit);
+    if (!path.empty()) return path;
+    for (const auto& f : FILES)
+        if (f.unit == unit) return f.name;
+    return "file unit " + std::to_string(unit);
+}
+
+void read_record(int unit, long rec, std::span<Byte> out, std::size_t need, std::string_view what) {
+    if (!file_is_open(unit)) fatal("read from " + unit_name(unit) + ", which is not open");
+    if (file_read(unit, rec, out) < need)
+        fatal(unit_name(unit) + " is damaged: record " + std::to_string(rec) + " (" + std::string(what) +
+              ") is missing or short");
+}
+
+}  // namespace kad
