@@ -255,6 +255,7 @@ void layout(Io& io, LISTS& l) {
     io.text(266, l.letters);
 }
 constexpr int LIST_RECORD = 74;
+constexpr int LISTS_BYTES = 280;
 
 /// Category number 1..14 of a letter in the station's table; 0 for a blank or a letter not in it.
 inline int list_category(const LISTS& lists, char letter) {
