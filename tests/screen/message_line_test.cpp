@@ -1,0 +1,74 @@
+#include "platform/fatal.h"
+#include "tests/screen/forms_fixture.h"
+
+namespace kad {
+namespace {
+
+using MessageLine = FormsTest;
+
+TEST_F(MessageLine, ShowsUpToTheFirstFullStopInTheMessageColoursAndClearsTheRest) {
+    install({one_field_form()});
+    msg_show("Cart not found. Carte introuvable.");
+    EXPECT_EQ(message(), "Cart not found");
+    EXPECT_EQ(screen_attr(0, 0), 0x1E);
+    EXPECT_EQ(video_cell(0, 14), (Cell{0, 0}));
+    EXPECT_EQ(_fms.message_in_use, 1);
+    msg_free();
+    EXPECT_EQ(_fms.message_in_use, 0);
+    EXPECT_EQ(message(), "Cart not found");  // freeing leaves the text
+
+    msg_show(std::string(100, 'x'));  // cut at the screen width
+    EXPECT_EQ(message().size(), 80u);
+}
+
+TEST_F(MessageLine, MonochromeMessagesAreBlackOnWhite) {
+    install({one_field_form()}, 'M');
+    msg_show("Hello");
+    EXPECT_EQ(screen_attr(0, 0), 0x70);
+    msg_error("Bad");
+    EXPECT_EQ(screen_attr(0, 0), 0xF0);
+}
+
+TEST_F(MessageLine, WaitForEscapeIgnoresOtherKeysThenBlanksTheLine) {
+    install({one_field_form()});
+    keys({BiosKey::typed('a'), BiosKey::Enter, BiosKey::F1, BiosKey::Esc, BiosKey::typed('z')});
+    msg_wait_esc("Disk full. Disque plein.");
+    EXPECT_EQ(key_read(), BiosKey::typed('z'));  // only keys up to the Esc were taken
+    EXPECT_EQ(message(), "");
+
+}
+
+TEST_F(MessageLine, AnErrorIsShownOverTheLineAndPutBackAfterwards) {
+    install({one_field_form()});
+    msg_show("Choose a day");
+    msg_error("Numeric required (0 - 9)");
+    EXPECT_EQ(message(), "Numeric required (0 - 9)");
+    EXPECT_EQ(screen_attr(0, 0), 0xCF);
+    msg_restore();
+    EXPECT_EQ(message(), "Choose a day");
+    EXPECT_EQ(screen_attr(0, 0), 0x1E);
+}
+
+TEST_F(MessageLine, NamedTextsComeFromTheTopWindow) {
+    FedForm f = one_field_form();
+    f.texts = {{"NOCART", "No such cart. Pas de cart."}, {"LONG", std::string(120, 'L')}};
+    install({f});
+    win_open("ENTRY", -1, -1, 1);
+    fms_msg("NOCART");
+    EXPECT_EQ(message(), "No such cart");
+    fms_msg("LONG");
+    EXPECT_EQ(message(), std::string(80, 'L'));
+
+    std::string out;
+    EXPECT_EQ(fms_get_text("NOCART", out), 1);
+    EXPECT_EQ(out, "No such cart. Pas de cart.");
+    EXPECT_EQ(fms_get_text("NONE", out), 0);
+    EXPECT_EQ(out, "NONE   not found in ENTRY ");
+
+    keys({BiosKey::typed('x'), BiosKey::Esc});
+    fms_msg_wait("NOCART");
+    EXPECT_FALSE(key_waiting());
+}
+
+}  // namespace
+}  // namespace kad
