@@ -1,0 +1,71 @@
+#include "data/position_records.h"
+
+namespace kad {
+
+namespace {
+
+constexpr int HIGHEST_PATTERN_CODE = 779;
+
+struct KindCode {
+    char mark;
+    char flag;
+};
+// Code k (1..6) at index k - 1.
+constexpr KindCode KIND_CODES[] = {{' ', ' '}, {' ', 'E'}, {'*', ' '}, {'*', 'E'}, {'$', ' '}, {'$', 'E'}};
+
+}  // namespace
+
+int pattern_code(const QPOS_SHORT& p) {
+    auto low = static_cast<int>(static_cast<std::uint16_t>(p.PATCOD) & 0xFF);
+    auto high = static_cast<int>(static_cast<std::uint16_t>(p.PATCOD) >> 8);
+    if (low == ' ') low = 0;
+    if (high == ' ') high = 0;
+    int code = low + 256 * high;
+    return code > HIGHEST_PATTERN_CODE ? 0 : code;
+}
+
+void LOGCOD(char mode, Byte& code, char& flag) {
+    if (mode == 'U') {
+        if (code < 1 || code > 6) return;
+        const KindCode& k = KIND_CODES[code - 1];
+        code = static_cast<Byte>(k.mark);
+        flag = k.flag;
+        return;
+    }
+    const char mark = static_cast<char>(code);
+    const bool timed = flag != ' ';
+    for (int k = 1; k <= 6; ++k) {
+        const KindCode& kind = KIND_CODES[k - 1];
+        if (kind.mark == mark && (kind.flag == 'E') == timed) {
+            code = static_cast<Byte>(k);
+            return;
+        }
+    }
+}
+
+bool read_position(int record, QPOS& position) {
+    std::array<Byte, QTEST_RECORD> bytes{};
+    std::size_t got = file_read(QTEST_UNIT, record, bytes);
+    decode(std::span<const Byte>(bytes), position.song);
+    decode(std::span<const Byte>(bytes), position.open);
+    const int needed = position.has_cart() ? QPOS_FULL::BYTES : QPOS_SHORT::BYTES;
+    return got >= static_cast<std::size_t>(needed);
+}
+
+void write_position(int record, const QPOS_FULL& song) { write_qtest(record, song); }
+
+void write_position(int record, const QPOS_SHORT& open) {
+    QPOS_SHORT empty = open;
+    empty.CART = 0;
+    write_qtest(record, empty);
+}
+
+char position_mark(const QPOS& position) {
+    if (!position.has_cart()) return position.open.MARK;
+    Byte code = position.song.KIND;
+    char flag = ' ';
+    LOGCOD('U', code, flag);
+    return static_cast<char>(code);
+}
+
+}  // namespace kad
