@@ -29,13 +29,13 @@ void layout(Io& io, CONTROL_PART& p) {
 }
 
 /// A number as two characters, right-justified, every '0' shown as a blank; above 99 its last two digits.
-template <std::size_t N>
-void put_two_digits(Text<N>& text, std::size_t at, int value) {
+std::array<char, 2> two_characters(int value) {
     value %= 100;
-    text[at] = value >= 10 ? static_cast<char>('0' + value / 10) : ' ';
-    text[at + 1] = static_cast<char>('0' + value % 10);
-    for (std::size_t i = at; i < at + 2; ++i)
-        if (text[i] == '0') text[i] = ' ';
+    std::array<char, 2> pair{value >= 10 ? static_cast<char>('0' + value / 10) : ' ',
+                             static_cast<char>('0' + value % 10)};
+    for (char& c : pair)
+        if (c == '0') c = ' ';
+    return pair;
 }
 
 int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
@@ -60,13 +60,16 @@ void unpack(const HOUR_CONTROL_BLOCK& packed, HOUR_CONTROL& hour, const Text<CAT
         hour.UNITS[c] = static_cast<Byte>(v % 10);
     }
 
-    Text<30> slots;
-    for (std::size_t f = 0; f < 15; ++f) put_two_digits(slots, 2 * f, packed[SLOTS_AT + f]);
-    hour.SLOTS = slots;
-
-    Text<8> patterns;
-    for (std::size_t f = 0; f < 4; ++f) put_two_digits(patterns, 2 * f, packed[PATTERNS_AT + f]);
-    hour.PATTS = patterns;
+    for (std::size_t f = 0; f < 15; ++f) {
+        auto pair = two_characters(packed[SLOTS_AT + f]);
+        hour.SLOTS[2 * f] = pair[0];
+        hour.SLOTS[2 * f + 1] = pair[1];
+    }
+    for (std::size_t f = 0; f < 4; ++f) {
+        auto pair = two_characters(packed[PATTERNS_AT + f]);
+        hour.PATTS[2 * f] = pair[0];
+        hour.PATTS[2 * f + 1] = pair[1];
+    }
 
     hour.ADJ = Text<56>();
     for (std::size_t pair = 0; pair < 2 * CATEGORIES; ++pair) {
