@@ -12,9 +12,9 @@ namespace {
 constexpr std::size_t QHRC_USED = 50;
 constexpr std::size_t QHRD_USED = 26;
 
-constexpr std::size_t SLOTS_AT = 28;     // five slots of three bytes
-constexpr std::size_t PATTERNS_AT = 43;  // four bytes
-constexpr std::size_t ADJACENT_AT = 47;  // two bytes per category
+constexpr std::size_t SLOTS_AT = 28;    // five slots of three bytes
+constexpr std::size_t PATTERNS_AT = 43; // four bytes
+constexpr std::size_t ADJACENT_AT = 47; // two bytes per category
 constexpr std::size_t BREAK_SWITCH_AT = 75;
 
 /// The hour control block's part in QHRC or QHRD.
@@ -38,10 +38,14 @@ std::array<char, 2> two_characters(int value) {
     return pair;
 }
 
-int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int digit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 /// Two characters read back as a number; a blank, or anything but a digit, counts as 0.
-Byte two_digits(char tens, char units) { return static_cast<Byte>(digit(tens) * 10 + digit(units)); }
+Byte two_digits(char tens, char units) {
+    return static_cast<Byte>(digit(tens) * 10 + digit(units));
+}
 
 /// Place 1..14 of a letter in the category letter table; 0 for a blank or an unknown letter.
 int place_of(char letter, const Text<CATEGORIES>& letters) {
@@ -86,12 +90,16 @@ void pack(HOUR_CONTROL_BLOCK& packed, const HOUR_CONTROL& hour, const Text<CATEG
     for (int c = 1; c <= CATEGORIES; ++c) {
         int v = hour.TENS[c] * 10 + hour.UNITS[c];
         if (v > 255)
-            throw std::out_of_range("separation and count of category " + std::to_string(c) + " do not fit a byte");
-        packed[static_cast<std::size_t>(2 * c - 2)] = static_cast<Byte>(hour.CHARS[static_cast<std::size_t>(c - 1)]);
+            throw std::out_of_range("separation and count of category " + std::to_string(c) +
+                                    " do not fit a byte");
+        packed[static_cast<std::size_t>(2 * c - 2)] =
+            static_cast<Byte>(hour.CHARS[static_cast<std::size_t>(c - 1)]);
         packed[static_cast<std::size_t>(2 * c - 1)] = static_cast<Byte>(v);
     }
-    for (std::size_t f = 0; f < 15; ++f) packed[SLOTS_AT + f] = two_digits(hour.SLOTS[2 * f], hour.SLOTS[2 * f + 1]);
-    for (std::size_t f = 0; f < 4; ++f) packed[PATTERNS_AT + f] = two_digits(hour.PATTS[2 * f], hour.PATTS[2 * f + 1]);
+    for (std::size_t f = 0; f < 15; ++f)
+        packed[SLOTS_AT + f] = two_digits(hour.SLOTS[2 * f], hour.SLOTS[2 * f + 1]);
+    for (std::size_t f = 0; f < 4; ++f)
+        packed[PATTERNS_AT + f] = two_digits(hour.PATTS[2 * f], hour.PATTS[2 * f + 1]);
     for (std::size_t pair = 0; pair < 2 * CATEGORIES; ++pair) {
         int first = place_of(hour.ADJ[2 * pair], letters), second = place_of(hour.ADJ[2 * pair + 1], letters);
         packed[ADJACENT_AT + pair] = static_cast<Byte>(15 * first + second);
@@ -99,7 +107,7 @@ void pack(HOUR_CONTROL_BLOCK& packed, const HOUR_CONTROL& hour, const Text<CATEG
     packed[BREAK_SWITCH_AT] = hour.UNITS[CATEGORIES + 1];
 }
 
-}  // namespace
+} // namespace
 
 HOUR_CONTROL_BLOCK read_hour_control(int h) {
     CONTROL_PART c, d;
@@ -128,4 +136,4 @@ void HRCNV(char mode, HOUR_CONTROL_BLOCK& packed, HOUR_CONTROL& hour, const Text
         unpack(packed, hour, letters);
 }
 
-}  // namespace kad
+} // namespace kad

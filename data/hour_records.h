@@ -15,8 +15,8 @@ namespace kad {
 /// QHRCAT, record 560 + h (32 bytes): a byte per position, and the hour's target-market request.
 struct QHRCAT {
     static constexpr int BYTES = 32;
-    Table1<Byte, 20> positions;  ///< one byte per position; no program interprets them
-    Text<12> TGTREQ;             ///< twelve digits: audience g, age group a at 6 (g - 1) + a
+    Table1<Byte, 20> positions; ///< one byte per position; no program interprets them
+    Text<12> TGTREQ;            ///< twelve digits: audience g, age group a at 6 (g - 1) + a
 };
 
 template <class Io>
@@ -28,10 +28,10 @@ void layout(Io& io, QHRCAT& r) {
 /// QHRA, record 609 + h (32 bytes): the hour's breaks, music minutes, position count and clock code.
 struct QHRA {
     static constexpr int BYTES = 32;
-    Table1<Word, 13> breaks;  ///< break lengths in seconds in break order; negative = a timed break
-    Word music_minutes = 0;   ///< minutes of music in the hour
-    Word NPOS = 0;            ///< positions of the hour, 0..20; 0 = the hour is not scheduled
-    Text<2> code;             ///< the hour's clock code, shown in headings
+    Table1<Word, 13> breaks; ///< break lengths in seconds in break order; negative = a timed break
+    Word music_minutes = 0;  ///< minutes of music in the hour
+    Word NPOS = 0;           ///< positions of the hour, 0..20; 0 = the hour is not scheduled
+    Text<2> code;            ///< the hour's clock code, shown in headings
 };
 
 template <class Io>
@@ -56,8 +56,8 @@ void layout(Io& io, QHRB& r) {
 /// QHRCNT, record 657 + h (16 bytes): each category's quota of positions in the hour.
 struct QHRCNT {
     static constexpr int BYTES = 16;
-    Word word0 = 0;                   ///< copied into QHRPOS by the hour preparation
-    Table1<Byte, CATEGORIES> quota;   ///< 0 = the category has no position in the hour
+    Word word0 = 0;                 ///< copied into QHRPOS by the hour preparation
+    Table1<Byte, CATEGORIES> quota; ///< 0 = the category has no position in the hour
 };
 
 template <class Io>
@@ -70,8 +70,8 @@ void layout(Io& io, QHRCNT& r) {
 /// preparation and read by the engine as the positions' pattern words.
 struct QHRPOS {
     static constexpr int BYTES = 22;
-    Word word0 = 0;               ///< the first word of QHRCNT of the hour
-    Table1<Byte, 20> PRPVAL;      ///< 0 = nothing prepared
+    Word word0 = 0;          ///< the first word of QHRCNT of the hour
+    Table1<Byte, 20> PRPVAL; ///< 0 = nothing prepared
 };
 
 template <class Io>
@@ -83,8 +83,8 @@ void layout(Io& io, QHRPOS& r) {
 /// QHRCOK, record 705 + h (32 bytes): the hour's group lengths and the status of each position.
 struct QHRCOK {
     static constexpr int BYTES = 32;
-    Table1<Byte, 12> groups;   ///< lengths of the runs of positions between breaks
-    Table1<Byte, 20> status;   ///< '*' open, '!' closed to a special pass, or a category letter
+    Table1<Byte, 12> groups; ///< lengths of the runs of positions between breaks
+    Table1<Byte, 20> status; ///< '*' open, '!' closed to a special pass, or a category letter
 };
 
 template <class Io>
@@ -103,16 +103,16 @@ void write_hour_control(int h, const HOUR_CONTROL_BLOCK& block);
 
 /// The hour control block as working arrays.
 struct HOUR_CONTROL {
-    Text<CATEGORIES> CHARS;          ///< a character per category; '0' reads as a blank
-    Table1<Byte, CATEGORIES> TENS;   ///< per category: separation in positions
-    Table1<Byte, CATEGORIES + 1> UNITS;  ///< per category: most songs in a group; 15th: 'Y' = break windows
-    Text<30> SLOTS;   ///< five clock slots of three two-digit fields; '0' reads as a blank
-    Text<56> ADJ;     ///< per category four letters of the categories that may not stand next to it
-    Text<8> PATTS;    ///< patterns 1..4: fallback type (tens) and fallback priority (units)
+    Text<CATEGORIES> CHARS;             ///< a character per category; '0' reads as a blank
+    Table1<Byte, CATEGORIES> TENS;      ///< per category: separation in positions
+    Table1<Byte, CATEGORIES + 1> UNITS; ///< per category: most songs in a group; 15th: 'Y' = break windows
+    Text<30> SLOTS;                     ///< five clock slots of three two-digit fields; '0' reads as a blank
+    Text<56> ADJ;  ///< per category four letters of the categories that may not stand next to it
+    Text<8> PATTS; ///< patterns 1..4: fallback type (tens) and fallback priority (units)
 };
 
 /// Converts the hour control block: 'P' packs the working arrays into it, any other letter unpacks it.
 /// `letters` is the station's category letter table; a letter place outside 1..14 reads as no letter.
 void HRCNV(char mode, HOUR_CONTROL_BLOCK& packed, HOUR_CONTROL& hour, const Text<CATEGORIES>& letters);
 
-}  // namespace kad
+} // namespace kad

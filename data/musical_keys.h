@@ -20,4 +20,4 @@ Byte key_code(const Text<3>& text);
 /// The text of a key code, written with sharps; three blanks for a code outside 1..24.
 Text<3> key_text(int code);
 
-}  // namespace kad
+} // namespace kad

@@ -13,7 +13,7 @@ struct KindCode {
 // Code k (1..6) at index k - 1.
 constexpr KindCode KIND_CODES[] = {{' ', ' '}, {' ', 'E'}, {'*', ' '}, {'*', 'E'}, {'$', ' '}, {'$', 'E'}};
 
-}  // namespace
+} // namespace
 
 int pattern_code(const QPOS_SHORT& p) {
     auto low = static_cast<int>(static_cast<std::uint16_t>(p.PATCOD) & 0xFF);
@@ -52,7 +52,9 @@ bool read_position(int record, QPOS& position) {
     return got >= static_cast<std::size_t>(needed);
 }
 
-void write_position(int record, const QPOS_FULL& song) { write_qtest(record, song); }
+void write_position(int record, const QPOS_FULL& song) {
+    write_qtest(record, song);
+}
 
 void write_position(int record, const QPOS_SHORT& open) {
     QPOS_SHORT empty = open;
@@ -68,4 +70,4 @@ char position_mark(const QPOS& position) {
     return static_cast<char>(code);
 }
 
-}  // namespace kad
+} // namespace kad

@@ -16,24 +16,28 @@ namespace kad {
 
 namespace qtest_record {
 /// Record of position p (1..20) of grid column c (1..28).
-constexpr int QPOS(int column, int position) { return (column - 1) * 20 + position; }
+constexpr int QPOS(int column, int position) {
+    return (column - 1) * 20 + position;
+}
 /// Record of position p of hour h (1..24) of the run's day: (h + 1) x 20 + p.
-constexpr int hour_position(int h, int position) { return QPOS(h + 2, position); }
-}  // namespace qtest_record
+constexpr int hour_position(int h, int position) {
+    return QPOS(h + 2, position);
+}
+} // namespace qtest_record
 
 /// Full position record (38 bytes): the song placed at the position.
 struct QPOS_FULL {
     static constexpr int BYTES = 38;
     Word CART = 0;
-    Word START = 0;    ///< start of the position, minutes from the grid start
-    Word END = 0;      ///< end of the position, minutes from the grid start
-    Word LENGTH = 0;   ///< the song's length in seconds
-    Word TITLE = 0;    ///< title number of the cart (first word of its per-cart pair)
-    Word ART1 = 0;     ///< first artist of the cart (first word of its per-cart quadruple)
-    Word ART2 = 0;     ///< second artist, 0 = none
-    Byte KIND = 1;     ///< kind code 1..6 of the kind mark and time flag, see LOGCOD
-    char CAT = ' ';    ///< category letter of the song
-    Byte MOOD_TEMPO = 0;  ///< mood intensity x 10 + tempo code
+    Word START = 0;      ///< start of the position, minutes from the grid start
+    Word END = 0;        ///< end of the position, minutes from the grid start
+    Word LENGTH = 0;     ///< the song's length in seconds
+    Word TITLE = 0;      ///< title number of the cart (first word of its per-cart pair)
+    Word ART1 = 0;       ///< first artist of the cart (first word of its per-cart quadruple)
+    Word ART2 = 0;       ///< second artist, 0 = none
+    Byte KIND = 1;       ///< kind code 1..6 of the kind mark and time flag, see LOGCOD
+    char CAT = ' ';      ///< category letter of the song
+    Byte MOOD_TEMPO = 0; ///< mood intensity x 10 + tempo code
     Text<2> ROLE;
     Text<4> SNDCOD;
     Byte STYPE = 0;
@@ -41,11 +45,11 @@ struct QPOS_FULL {
     Byte TIMBRE = 0;
     Byte KEYIN = 0;
     Byte KEYOUT = 0;
-    Byte LV = 0;       ///< level 1..3
-    Byte POSMRK = 0;   ///< '$' where a song at its maximum separation was judged, or a rule number 1..37
-    std::array<Byte, 6> TARGET{};  ///< the song's six target-market bytes
-    Byte GRPNUM = 0;   ///< the song's artist group
-    Byte TSTLVL = 0;   ///< test level at which the song was placed; 0 = full priority
+    Byte LV = 0;     ///< level 1..3
+    Byte POSMRK = 0; ///< '$' where a song at its maximum separation was judged, or a rule number 1..37
+    std::array<Byte, 6> TARGET{}; ///< the song's six target-market bytes
+    Byte GRPNUM = 0;              ///< the song's artist group
+    Byte TSTLVL = 0;              ///< test level at which the song was placed; 0 = full priority
 };
 
 template <class Io>
@@ -80,19 +84,19 @@ struct QPOS_SHORT {
     Word CART = 0;
     Word START = 0;
     Word END = 0;
-    Word LENGTH = 0;      ///< planned length in seconds
-    char MARK = ' ';      ///< kind mark: blank, '*' first position after a break, or '$'
-    char FLAG = ' ';      ///< time flag: blank, or 'E' when the position's time is fixed
-    char CAT = ' ';       ///< requested category letter
-    std::array<Byte, 2> MOODRQ{};  ///< clock-mood request
-    char OPENER = ' ';    ///< opener request
-    Text<2> SNDREQ;       ///< sound-code request
-    Text<4> ARTIST;       ///< clock artist: four digits, blank = none; 'T' and three digits = a catalog entry
-    Word PATCOD = 0;      ///< pattern code as stored; see pattern_code()
-    char LEVEL = ' ';     ///< requested level '1'..'3', or '*' for any
-    char FALLBACK_CAT = ' ';    ///< fallback category letter, blank = none
-    char FALLBACK_LEVEL = ' ';  ///< fallback level; '*' = level 1
-    char FALLBACK_DROP = ' ';   ///< fallback drop number, one digit
+    Word LENGTH = 0;              ///< planned length in seconds
+    char MARK = ' ';              ///< kind mark: blank, '*' first position after a break, or '$'
+    char FLAG = ' ';              ///< time flag: blank, or 'E' when the position's time is fixed
+    char CAT = ' ';               ///< requested category letter
+    std::array<Byte, 2> MOODRQ{}; ///< clock-mood request
+    char OPENER = ' ';            ///< opener request
+    Text<2> SNDREQ;               ///< sound-code request
+    Text<4> ARTIST;   ///< clock artist: four digits, blank = none; 'T' and three digits = a catalog entry
+    Word PATCOD = 0;  ///< pattern code as stored; see pattern_code()
+    char LEVEL = ' '; ///< requested level '1'..'3', or '*' for any
+    char FALLBACK_CAT = ' ';   ///< fallback category letter, blank = none
+    char FALLBACK_LEVEL = ' '; ///< fallback level; '*' = level 1
+    char FALLBACK_DROP = ' ';  ///< fallback drop number, one digit
 };
 
 template <class Io>
@@ -126,8 +130,8 @@ void LOGCOD(char mode, Byte& code, char& flag);
 
 /// A position record in both forms, read from the same bytes; which one holds is told by the cart.
 struct QPOS {
-    QPOS_FULL song;   ///< meaningful when the position holds a cart
-    QPOS_SHORT open;  ///< meaningful when the cart is 0
+    QPOS_FULL song;  ///< meaningful when the position holds a cart
+    QPOS_SHORT open; ///< meaningful when the cart is 0
     bool has_cart() const { return song.CART != 0; }
 };
 
@@ -141,4 +145,4 @@ void write_position(int record, const QPOS_SHORT& open);
 /// The kind mark of a position in either form: blank, '*' or '$' ('*' and '$' begin a break).
 char position_mark(const QPOS& position);
 
-}  // namespace kad
+} // namespace kad

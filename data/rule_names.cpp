@@ -7,7 +7,7 @@ namespace kad {
 
 namespace {
 
-constexpr std::string_view NAMES[37] = {
+constexpr std::string_view NAMES[RULE_COUNT] = {
     "TEMPO",           "RELAXED TEMPO",   "MOOD INTENSITY",  "SOUND CODE",      "RELAX SND CODE",
     "SAME ROLE",       "TYPE SEQUENCING", "PERFECT HARMONY", "REASNBLE HARMNY", "AUDIENCE APPEAL",
     "TIMBRE",          "DAYPART",         "CONDTNL DAYPART", "D.P.  ROTATION",  "HOUR ROTATION",
@@ -25,14 +25,14 @@ constexpr bool all_fit() {
 }
 static_assert(all_fit(), "a rule name is longer than its 15 characters");
 
-constexpr Table1<Text<15>, 37> make_names() {
-    Table1<Text<15>, 37> table;
+constexpr Table1<Text<15>, RULE_COUNT> make_names() {
+    Table1<Text<15>, RULE_COUNT> table;
     for (std::size_t i = 0; i < table.items.size(); ++i) table.items[i].assign(NAMES[i]);
     return table;
 }
 
-}  // namespace
+} // namespace
 
-constinit const Table1<Text<15>, 37> RULNAM = make_names();
+constinit const Table1<Text<15>, RULE_COUNT> RULNAM = make_names();
 
-}  // namespace kad
+} // namespace kad

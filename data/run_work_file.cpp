@@ -45,7 +45,7 @@ void layout(Io& io, HALF_RECORD& r) {
     io.raw(HALF_ITEM, r.second.items);
 }
 
-}  // namespace
+} // namespace
 
 HOUR_MASKS IOHALF(int n) {
     if (n < 0 || n > 6) return {};
@@ -62,4 +62,4 @@ void write_half(int n, const HOUR_MASKS& item) {
     write_qtest(qtest_record::QHALF + n / 2, record);
 }
 
-}  // namespace kad
+} // namespace kad

@@ -25,25 +25,43 @@ namespace kad {
 
 /// Record numbers of 11QTEST.DAT. h is an hour 1..24 of the run's day.
 namespace qtest_record {
-constexpr int POSITIONS = 560;  ///< QPOS records 1..560: 28 grid columns of 20 positions
-constexpr int QHRCAT(int h) { return 560 + h; }
+constexpr int POSITIONS = 560; ///< QPOS records 1..560: 28 grid columns of 20 positions
+constexpr int QHRCAT(int h) {
+    return 560 + h;
+}
 constexpr int QRANGE = 585;
 constexpr int QORDER = 587;
 constexpr int QRUN = 588;
 /// Entry k (1..NDAYS) of the day list; entry 0 is the run record itself.
-constexpr int QDAYS(int entry) { return 588 + entry; }
-constexpr int QHRA(int h) { return 609 + h; }
-constexpr int QHRB(int h) { return 633 + h; }
-constexpr int QHRCNT(int h) { return 657 + h; }
-constexpr int QHRPOS(int h) { return 681 + h; }
-constexpr int QHRCOK(int h) { return 705 + h; }
-constexpr int QHRC(int h) { return 729 + h; }
-constexpr int QHRD(int h) { return 753 + h; }
+constexpr int QDAYS(int entry) {
+    return 588 + entry;
+}
+constexpr int QHRA(int h) {
+    return 609 + h;
+}
+constexpr int QHRB(int h) {
+    return 633 + h;
+}
+constexpr int QHRCNT(int h) {
+    return 657 + h;
+}
+constexpr int QHRPOS(int h) {
+    return 681 + h;
+}
+constexpr int QHRCOK(int h) {
+    return 705 + h;
+}
+constexpr int QHRC(int h) {
+    return 729 + h;
+}
+constexpr int QHRD(int h) {
+    return 753 + h;
+}
 constexpr int QOPT = 778;
 constexpr int QCTL = 779;
-constexpr int QHALF = 788;  ///< records 788..791, two weekday items each
+constexpr int QHALF = 788; ///< records 788..791, two weekday items each
 constexpr int QPOL = 792;
-}  // namespace qtest_record
+} // namespace qtest_record
 
 /// Day list entries that fit between the run record and the option record (records 589..777).
 constexpr int MAX_DAY_ENTRIES = qtest_record::QOPT - qtest_record::QDAYS(1);
@@ -82,27 +100,27 @@ Flags3 UNPK3(Byte value);
 Byte PACK3(const Flags3& digits);
 
 /// Index of PASTAB: words 1..6 are the pass numbers of pass kinds 1..6.
-constexpr int CURPAS = 7;  ///< the current pass number: -1 set up, n last started, 0 done, 77 reports only
-constexpr int PREPFL = 8;  ///< -1 once the hours of the day are prepared in this run, else 0
+constexpr int CURPAS = 7; ///< the current pass number: -1 set up, n last started, 0 done, 77 reports only
+constexpr int PREPFL = 8; ///< -1 once the hours of the day are prepared in this run, else 0
 
 /// QRUN, record 588 (46 bytes): the run's day, its day list and hour range, and the pass table.
 struct QRUN {
     static constexpr int BYTES = 46;
     Word MONTH = 0;
     Word DAY = 0;
-    Word YEAR = 0;             ///< two digits; 00-72 are 2000-2072
-    Word NDAYS = 0;            ///< entries of the day list QDAYS
-    Word HRFRST = 0;           ///< first hour 1..24 of the run
-    Word HRLAST = 0;           ///< last hour
-    Table1<Word, 8> PASTAB;    ///< pass number of each pass kind, then CURPAS and PREPFL
-    Word PHASE3 = 0;           ///< phase value of a pass of kind 3
-    Word PHASE1 = 0;           ///< phase value of a pass of kind 1
-    Word QCATF = 0;            ///< first category 1..14 of a special pass
-    Word QCATL = 0;            ///< last category of a special pass
-    Word CMPDAY = 0;           ///< day number of the comparison day
-    char NOREPT = ' ';         ///< 'Y' = mark the carts already played this week
-    Word WEEKST = 0;           ///< offset added to the start of that week
-    std::array<Byte, 5> bytes41{};  ///< carried unchanged
+    Word YEAR = 0;                 ///< two digits; 00-72 are 2000-2072
+    Word NDAYS = 0;                ///< entries of the day list QDAYS
+    Word HRFRST = 0;               ///< first hour 1..24 of the run
+    Word HRLAST = 0;               ///< last hour
+    Table1<Word, 8> PASTAB;        ///< pass number of each pass kind, then CURPAS and PREPFL
+    Word PHASE3 = 0;               ///< phase value of a pass of kind 3
+    Word PHASE1 = 0;               ///< phase value of a pass of kind 1
+    Word QCATF = 0;                ///< first category 1..14 of a special pass
+    Word QCATL = 0;                ///< last category of a special pass
+    Word CMPDAY = 0;               ///< day number of the comparison day
+    char NOREPT = ' ';             ///< 'Y' = mark the carts already played this week
+    Word WEEKST = 0;               ///< offset added to the start of that week
+    std::array<Byte, 5> bytes41{}; ///< carried unchanged
 };
 
 template <class Io>
@@ -130,13 +148,13 @@ struct QDAYS {
     Word MONTH = 0;
     Word DAY = 0;
     Word YEAR = 0;
-    Word WKDAY = 0;     ///< weekday number 1..7; 6 and 7 are the weekend
-    Word DAYON = 0;     ///< non-zero = the entry is in use; the first 0 ends the list
-    Word PTBASE = 0;    ///< play-time index of position 1 of hour 1 of the day
-    char NXTHRS = ' ';  ///< 'N' = the next day's first two hours are not loaded
+    Word WKDAY = 0;    ///< weekday number 1..7; 6 and 7 are the weekend
+    Word DAYON = 0;    ///< non-zero = the entry is in use; the first 0 ends the list
+    Word PTBASE = 0;   ///< play-time index of position 1 of hour 1 of the day
+    char NXTHRS = ' '; ///< 'N' = the next day's first two hours are not loaded
     Word HRFRST = 0;
     Word HRLAST = 0;
-    Word CMPDAY = 0;    ///< day number of this day's comparison day
+    Word CMPDAY = 0; ///< day number of this day's comparison day
 };
 
 template <class Io>
@@ -160,20 +178,20 @@ int last_day_in_use(const QRUN& run);
 /// QOPT, record 778 (47 bytes): the run's options and report flags.
 struct QOPT {
     static constexpr int BYTES = 47;
-    char RUNOPT = ' ';             ///< option letter of the flow tests
-    Byte WSFLAG = 0;               ///< report flag of the work sheet (three digits, see UNPK3)
-    Byte LOGSWB = 0;               ///< the log's print mode and switches; a letter once the engine has read it
-    Table1<Byte, CATEGORIES> SHFLAG;  ///< hour 1..24 at which to shuffle each category; 0 = none
-    Byte LOGMOD = 0;               ///< the log's print mode and switch; a letter once the engine has read it
-    char HPMODE = ' ';             ///< preparation mode of the hour preparation, 'Y' or 'N'
-    char PREP4 = ' ';              ///< 'Y' = prepare the hours before a pass of kind 4
+    char RUNOPT = ' '; ///< option letter of the flow tests
+    Byte WSFLAG = 0;   ///< report flag of the work sheet (three digits, see UNPK3)
+    Byte LOGSWB = 0;   ///< the log's print mode and switches; a letter once the engine has read it
+    Table1<Byte, CATEGORIES> SHFLAG; ///< hour 1..24 at which to shuffle each category; 0 = none
+    Byte LOGMOD = 0;   ///< the log's print mode and switch; a letter once the engine has read it
+    char HPMODE = ' '; ///< preparation mode of the hour preparation, 'Y' or 'N'
+    char PREP4 = ' ';  ///< 'Y' = prepare the hours before a pass of kind 4
     char PREP5 = ' ';
-    Byte TLFLAG = 0;               ///< report flag of the titles lists
-    Byte ALFLAG = 0;               ///< report flag of the artists lists
-    Table1<Byte, CATEGORIES> RCYCAT;  ///< recycle character of each category; above blank = recycle
-    Table1<Word, 4> RCYHRS;        ///< first and last recycled hour, the recycle hour, the restore hour
+    Byte TLFLAG = 0;                 ///< report flag of the titles lists
+    Byte ALFLAG = 0;                 ///< report flag of the artists lists
+    Table1<Byte, CATEGORIES> RCYCAT; ///< recycle character of each category; above blank = recycle
+    Table1<Word, 4> RCYHRS;          ///< first and last recycled hour, the recycle hour, the restore hour
     char PREP6 = ' ';
-    Byte TBFLAG = 0;               ///< report flag of the titles-by-artist report
+    Byte TBFLAG = 0; ///< report flag of the titles-by-artist report
 };
 
 template <class Io>
@@ -196,21 +214,21 @@ void layout(Io& io, QOPT& o) {
 
 /// A category's kick-back: so many songs to the back of the rotation, due from an hour on.
 struct KICK_BACK {
-    Byte count = 0;  ///< songs to kick back; cleared once done
-    Byte hour = 0;   ///< the hour from which it is due
+    Byte count = 0; ///< songs to kick back; cleared once done
+    Byte hour = 0;  ///< the hour from which it is due
 };
 
 /// QCTL, record 779 (48 bytes): the engine's run control, read at the start of a pass and written back at
 /// its normal end.
 struct QCTL {
     static constexpr int BYTES = 48;
-    std::array<Byte, 2> bytes0{};     ///< carried unchanged
-    char RCYSW = ' ';                 ///< 'Y' = recycle and restore categories each hour
-    Table1<KICK_BACK, CATEGORIES> kick;  ///< per category: bytes 2c + 1 (count) and 2c + 2 (hour)
-    std::array<Byte, 14> bytes31{};   ///< carried unchanged
-    char restore_mode = ' ';          ///< 'M' = restore recycled songs in the order of their last play
-    char letter46 = ' ';  ///< 'N' = the minimum-separation test leaves the recycled hours out of its walk
-    char letter47 = ' ';  ///< 'N' = the minimum-separation test passes every song inside the recycled hours
+    std::array<Byte, 2> bytes0{};       ///< carried unchanged
+    char RCYSW = ' ';                   ///< 'Y' = recycle and restore categories each hour
+    Table1<KICK_BACK, CATEGORIES> kick; ///< per category: bytes 2c + 1 (count) and 2c + 2 (hour)
+    std::array<Byte, 14> bytes31{};     ///< carried unchanged
+    char restore_mode = ' ';            ///< 'M' = restore recycled songs in the order of their last play
+    char letter46 = ' '; ///< 'N' = the minimum-separation test leaves the recycled hours out of its walk
+    char letter47 = ' '; ///< 'N' = the minimum-separation test passes every song inside the recycled hours
 };
 
 template <class Io>
@@ -230,9 +248,9 @@ void layout(Io& io, QCTL& c) {
 /// QPOL, record 792 (45 bytes): which position-level lines the engine's log writes.
 struct QPOL {
     static constexpr int BYTES = 45;
-    std::array<char, 42> log_flags{};  ///< per category and level, see log_flag_index(); 'N' = no lines
-    Byte min_priority = 0;             ///< when not 0, lines only for rules of at least this priority
-    Word traced_cart = 0;              ///< when above 0, lines only while this cart is the candidate
+    std::array<char, 42> log_flags{}; ///< per category and level, see log_flag_index(); 'N' = no lines
+    Byte min_priority = 0;            ///< when not 0, lines only for rules of at least this priority
+    Word traced_cart = 0;             ///< when above 0, lines only while this cart is the candidate
 };
 
 /// Place of a category's and level's log flag in QPOL: 14 x (level - 1) + (category - 1).
@@ -251,7 +269,7 @@ void layout(Io& io, QPOL& p) {
 struct QORDER {
     static constexpr int BYTES = 30;
     Table1<Word, CATEGORIES> ORDER;
-    Word word28 = 0;  ///< carried unchanged
+    Word word28 = 0; ///< carried unchanged
 };
 
 template <class Io>
@@ -282,4 +300,4 @@ HOUR_MASKS IOHALF(int n);
 /// Writes QHALF item n; the other item of its record is kept.
 void write_half(int n, const HOUR_MASKS& item);
 
-}  // namespace kad
+} // namespace kad

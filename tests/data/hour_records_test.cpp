@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/hour_records.h"
+#include "data/station_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -23,8 +24,8 @@ HOUR_CONTROL_BLOCK sample_block() {
     b[30] = 50;
     b[31] = 7;
     b[43] = 21;
-    b[47] = 15 * 2 + 3;  // B, C
-    b[48] = 15 * 14;     // N, none
+    b[47] = 15 * 2 + 3; // B, C
+    b[48] = 15 * 14;    // N, none
     b[75] = 'Y';
     return b;
 }
@@ -33,7 +34,7 @@ TEST(HourControl, UnpacksIntoTheWorkingArrays) {
     HOUR_CONTROL_BLOCK packed = sample_block();
     HOUR_CONTROL hour;
     HRCNV('U', packed, hour, LETTERS);
-    EXPECT_EQ(hour.CHARS[0], ' ');  // '0' reads as a blank
+    EXPECT_EQ(hour.CHARS[0], ' '); // '0' reads as a blank
     EXPECT_EQ(hour.CHARS[1], 'X');
     EXPECT_EQ(hour.TENS[1], 3);
     EXPECT_EQ(hour.UNITS[1], 2);
@@ -47,7 +48,7 @@ TEST(HourControl, UnpacksIntoTheWorkingArrays) {
 
 TEST(HourControl, PackingTheUnpackedArraysGivesTheBlockBack) {
     HOUR_CONTROL_BLOCK packed = sample_block();
-    packed[0] = 'Q';  // a '0' character comes back as a blank, so the round trip starts from another
+    packed[0] = 'Q'; // a '0' character comes back as a blank, so the round trip starts from another
     HOUR_CONTROL hour;
     HRCNV('U', packed, hour, LETTERS);
     HOUR_CONTROL_BLOCK again{};
@@ -58,14 +59,14 @@ TEST(HourControl, PackingTheUnpackedArraysGivesTheBlockBack) {
 
 TEST(HourControl, OddValuesAreReadSafely) {
     HOUR_CONTROL_BLOCK packed{};
-    packed[47] = 250;  // places 16 and 10: no category 16, so only the second letter shows
-    packed[28] = 123;  // a slot byte above 99 shows its last two digits
+    packed[47] = 250; // places 16 and 10: no category 16, so only the second letter shows
+    packed[28] = 123; // a slot byte above 99 shows its last two digits
     HOUR_CONTROL hour;
     HRCNV('U', packed, hour, LETTERS);
     EXPECT_EQ(hour.ADJ.view().substr(0, 2), " J");
     EXPECT_EQ(hour.SLOTS.view().substr(0, 2), "23");
 
-    hour.ADJ[0] = 'Z';  // a letter the station does not have packs as none
+    hour.ADJ[0] = 'Z'; // a letter the station does not have packs as none
     hour.ADJ[1] = 'J';
     hour.SLOTS[0] = 'x';
     hour.SLOTS[1] = '4';
@@ -73,13 +74,15 @@ TEST(HourControl, OddValuesAreReadSafely) {
     EXPECT_EQ(packed[47], 10);
     EXPECT_EQ(packed[28], 4);
 
-    hour.TENS[1] = 26;  // 26 x 10 no longer fits the byte
+    hour.TENS[1] = 26; // 26 x 10 no longer fits the byte
     EXPECT_THROW(HRCNV('P', packed, hour, LETTERS), std::out_of_range);
 }
 
 TEST(HourControl, TheBlockSpansTwoRecordsAndKeepsTheRestOfThem) {
     TempDir dir;
-    ASSERT_TRUE(file_open(QTEST_UNIT, "11QTEST.DAT", QTEST_RECORD, OpenHow::Replace));
+    Word failed = 1;
+    OPQTST('N', failed);
+    ASSERT_EQ(failed, 0);
     std::array<Byte, QTEST_RECORD> filler;
     filler.fill(0xAB);
     file_write(QTEST_UNIT, qtest_record::QHRC(7), filler);
@@ -98,5 +101,5 @@ TEST(HourControl, TheBlockSpansTwoRecordsAndKeepsTheRestOfThem) {
     EXPECT_EQ(d[49], 0xAB);
 }
 
-}  // namespace
-}  // namespace kad
+} // namespace
+} // namespace kad

@@ -11,7 +11,7 @@ TEST(MusicalKeys, TextToCode) {
         const char* text;
         int code;
     } cases[] = {
-        {"C M", 1}, {"C  ", 1},  {"Eb ", 4},  {"D#M", 4}, {"B M", 12}, {"C m", 13}, {"Am ", 0},
+        {"C M", 1},  {"C  ", 1},  {"Eb ", 4},  {"D#M", 4}, {"B M", 12}, {"C m", 13}, {"Am ", 0},
         {"A m", 22}, {"Bbm", 23}, {"B m", 24}, {"H m", 0}, {"   ", 0},  {"c M", 0},  {"DBm", 0},
     };
     for (const auto& c : cases) {
@@ -27,8 +27,8 @@ TEST(MusicalKeys, CodeToText) {
         int code;
         const char* text;
         int after;
-    } cases[] = {{1, "C M", 1}, {4, "D#M", 4}, {12, "B M", 12}, {13, "C m", 13}, {24, "B m", 24},
-                 {0, "   ", 0}, {25, "   ", 0}, {255, "   ", 0}};
+    } cases[] = {{1, "C M", 1},   {4, "D#M", 4}, {12, "B M", 12}, {13, "C m", 13},
+                 {24, "B m", 24}, {0, "   ", 0}, {25, "   ", 0},  {255, "   ", 0}};
     for (const auto& c : cases) {
         Text<3> text("xyz");
         Byte code = static_cast<Byte>(c.code);
@@ -47,5 +47,5 @@ TEST(RuleNames, NamesStandInRuleOrder) {
     EXPECT_TRUE(RULNAM.get(NO_REPEAT).blank());
 }
 
-}  // namespace
-}  // namespace kad
+} // namespace
+} // namespace kad

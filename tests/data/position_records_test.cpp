@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/position_records.h"
+#include "data/station_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -12,7 +13,11 @@ using Record = std::array<Byte, QTEST_RECORD>;
 
 struct Positions : ::testing::Test {
     TempDir dir;
-    void SetUp() override { ASSERT_TRUE(file_open(QTEST_UNIT, "11QTEST.DAT", QTEST_RECORD, OpenHow::Replace)); }
+    void SetUp() override {
+        Word failed = 1;
+        OPQTST('N', failed);
+        ASSERT_EQ(failed, 0);
+    }
     static Record get(int record) {
         Record r{};
         file_read(QTEST_UNIT, record, r);
@@ -42,11 +47,11 @@ TEST(KindCodes, PackAndUnpackTheSixKinds) {
 
 TEST(KindCodes, OddInputsAreLeftAlone) {
     Byte code = '*';
-    char flag = 'x';  // any flag but a blank is 'E'
+    char flag = 'x'; // any flag but a blank is 'E'
     LOGCOD('P', code, flag);
     EXPECT_EQ(code, 4);
 
-    code = 'X';  // an unknown mark keeps the code byte as it was
+    code = 'X'; // an unknown mark keeps the code byte as it was
     flag = ' ';
     LOGCOD('P', code, flag);
     EXPECT_EQ(code, 'X');
@@ -66,7 +71,8 @@ TEST(PatternCodes, BlankBytesCountAsZeroAndLargeCodesAsNone) {
         int high;
         int want;
     } cases[] = {
-        {0, 0, 0},  {0x0B, 0x03, 779}, {0x0C, 0x03, 0}, {' ', ' ', 0}, {5, ' ', 5}, {' ', 1, 256}, {0xFF, 0xFF, 0},
+        {0, 0, 0},   {0x0B, 0x03, 779}, {0x0C, 0x03, 0}, {' ', ' ', 0},
+        {5, ' ', 5}, {' ', 1, 256},     {0xFF, 0xFF, 0},
     };
     for (const auto& c : cases) {
         QPOS_SHORT p;
@@ -95,7 +101,7 @@ TEST_F(Positions, ACartChoosesTheFullFormAndNoCartTheShort) {
     QPOS_FULL song;
     song.CART = 1234;
     song.START = 361;
-    song.KIND = 6;  // '$' and timed
+    song.KIND = 6; // '$' and timed
     song.CAT = 'B';
     song.LV = 2;
     song.TSTLVL = 3;
@@ -137,11 +143,11 @@ TEST_F(Positions, AShortFileIsReportedForTheFormTheCartAsksFor) {
     put_word(&part[0], 17);
     file_write(QTEST_UNIT, record, part);
     QPOS position;
-    EXPECT_FALSE(read_position(record, position));  // a cart needs 38 bytes
+    EXPECT_FALSE(read_position(record, position)); // a cart needs 38 bytes
     put_word(&part[0], 0);
     file_write(QTEST_UNIT, record, part);
-    EXPECT_TRUE(read_position(record, position));   // an empty position needs 26
+    EXPECT_TRUE(read_position(record, position)); // an empty position needs 26
 }
 
-}  // namespace
-}  // namespace kad
+} // namespace
+} // namespace kad

@@ -7,6 +7,7 @@
 #include "data/hour_records.h"
 #include "data/position_records.h"
 #include "data/run_work_file.h"
+#include "data/station_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -17,7 +18,11 @@ using Record = std::array<Byte, QTEST_RECORD>;
 /// A fresh run work file on its unit, in a temporary directory.
 struct RunWorkFile : ::testing::Test {
     TempDir dir;
-    void SetUp() override { ASSERT_TRUE(file_open(QTEST_UNIT, "11QTEST.DAT", QTEST_RECORD, OpenHow::Replace)); }
+    void SetUp() override {
+        Word failed = 1;
+        OPQTST('N', failed);
+        ASSERT_EQ(failed, 0);
+    }
 
     static Record noise(unsigned seed) {
         std::mt19937 random(seed);
@@ -38,13 +43,20 @@ TEST(RunWorkFileRecords, RecordNumbersFollowTheRecordMap) {
         int got;
         int want;
     } cases[] = {
-        {qtest_record::QPOS(1, 1), 1},           {qtest_record::hour_position(1, 1), 41},
-        {qtest_record::hour_position(24, 20), 520}, {qtest_record::QPOS(27, 1), 521},
-        {qtest_record::QPOS(28, 20), 560},       {qtest_record::QHRCAT(1), 561},
-        {qtest_record::QDAYS(1), 589},           {qtest_record::QHRA(1), 610},
-        {qtest_record::QHRB(24), 657},           {qtest_record::QHRCNT(1), 658},
-        {qtest_record::QHRPOS(24), 705},         {qtest_record::QHRCOK(1), 706},
-        {qtest_record::QHRC(1), 730},            {qtest_record::QHRD(24), 777},
+        {qtest_record::QPOS(1, 1), 1},
+        {qtest_record::hour_position(1, 1), 41},
+        {qtest_record::hour_position(24, 20), 520},
+        {qtest_record::QPOS(27, 1), 521},
+        {qtest_record::QPOS(28, 20), 560},
+        {qtest_record::QHRCAT(1), 561},
+        {qtest_record::QDAYS(1), 589},
+        {qtest_record::QHRA(1), 610},
+        {qtest_record::QHRB(24), 657},
+        {qtest_record::QHRCNT(1), 658},
+        {qtest_record::QHRPOS(24), 705},
+        {qtest_record::QHRCOK(1), 706},
+        {qtest_record::QHRC(1), 730},
+        {qtest_record::QHRD(24), 777},
         {MAX_DAY_ENTRIES, 189},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
@@ -95,7 +107,7 @@ TEST_F(RunWorkFile, FieldsLieAtTheirBytesAndAChangeTouchesOnlyThem) {
     QRUN run;
     ASSERT_TRUE(read_qtest(qtest_record::QRUN, run));
     EXPECT_EQ(run.PASTAB[CURPAS], get_word(&before[24]));
-    EXPECT_EQ(run.WEEKST, get_word(&before[39]));  // a word at an odd offset
+    EXPECT_EQ(run.WEEKST, get_word(&before[39])); // a word at an odd offset
     run.PASTAB[CURPAS] = 3;
     run.PASTAB[PREPFL] = -1;
     write_qtest(qtest_record::QRUN, run);
@@ -110,9 +122,9 @@ TEST_F(RunWorkFile, FieldsLieAtTheirBytesAndAChangeTouchesOnlyThem) {
 TEST_F(RunWorkFile, OptionAndControlFieldsMatchTheirPlaces) {
     Record bytes{};
     bytes[0] = 'N';
-    bytes[1] = 11;    // work sheet flag
-    bytes[3] = 7;     // shuffle hour of category 1
-    bytes[16] = 24;   // of category 14
+    bytes[1] = 11;  // work sheet flag
+    bytes[3] = 7;   // shuffle hour of category 1
+    bytes[16] = 24; // of category 14
     bytes[18] = 'Y';
     put_word(&bytes[37], 5);
     put_word(&bytes[43], 18);
@@ -132,9 +144,9 @@ TEST_F(RunWorkFile, OptionAndControlFieldsMatchTheirPlaces) {
     EXPECT_EQ(opt.TBFLAG, 111);
 
     Record control{};
-    control[3] = 2;    // category 1: two songs from hour 9
+    control[3] = 2; // category 1: two songs from hour 9
     control[4] = 9;
-    control[29] = 1;   // category 14: one song from hour 20
+    control[29] = 1; // category 14: one song from hour 20
     control[30] = 20;
     control[45] = 'M';
     put(qtest_record::QCTL, control);
@@ -158,7 +170,7 @@ TEST_F(RunWorkFile, ARecordTheFileDoesNotHoldReadsAsZerosAndSaysSo) {
     QOPT opt;
     EXPECT_FALSE(read_qtest(qtest_record::QOPT, opt));
     QRANGE range;
-    EXPECT_TRUE(read_qtest(qtest_record::QOPT, range));  // 20 bytes are all a range record uses
+    EXPECT_TRUE(read_qtest(qtest_record::QOPT, range)); // 20 bytes are all a range record uses
 }
 
 TEST(RunWorkFileRecords, FlagDigits) {
@@ -166,7 +178,7 @@ TEST(RunWorkFileRecords, FlagDigits) {
         int value;
         Flags3 flags;
     } cases[] = {
-        {0, {0, 0, 0}},   {1, {0, 0, 1}},   {10, {0, 1, 0}}, {11, {0, 1, 1}},
+        {0, {0, 0, 0}},   {1, {0, 0, 1}},   {10, {0, 1, 0}},  {11, {0, 1, 1}},
         {111, {1, 1, 1}}, {205, {1, 0, 1}}, {'P', {0, 1, 0}}, {255, {1, 1, 1}},
     };
     for (const auto& c : cases) EXPECT_EQ(UNPK3(static_cast<Byte>(c.value)), c.flags) << c.value;
@@ -178,7 +190,7 @@ TEST(RunWorkFileRecords, FlagDigits) {
 TEST_F(RunWorkFile, TheLastDayInUseEndsBeforeTheFirstUnusedEntry) {
     struct Case {
         int ndays;
-        std::vector<int> dayon;  // DAYON of entries 1, 2, ...
+        std::vector<int> dayon; // DAYON of entries 1, 2, ...
         int want;
     } cases[] = {
         {3, {1, 1, 0}, 2}, {3, {0, 1, 1}, 0}, {3, {1, 1, 1}, 3}, {1, {0}, 0}, {0, {1}, 0}, {-4, {1}, 0},
@@ -202,7 +214,7 @@ TEST_F(RunWorkFile, AnOversizedDayListStopsBeforeTheOptionRecord) {
         write_qtest(qtest_record::QDAYS(k), day);
     }
     Record opt{};
-    put_word(&opt[8], 1);  // would read as an entry in use
+    put_word(&opt[8], 1); // would read as an entry in use
     put(qtest_record::QOPT, opt);
     QRUN run;
     run.NDAYS = 30000;
@@ -211,7 +223,7 @@ TEST_F(RunWorkFile, AnOversizedDayListStopsBeforeTheOptionRecord) {
 
 TEST_F(RunWorkFile, WeekdayHourItemsShareTheirRecordsInPairs) {
     Record bytes = noise(3);
-    put(qtest_record::QHALF + 2, bytes);  // items 4 and 5
+    put(qtest_record::QHALF + 2, bytes); // items 4 and 5
     HOUR_MASKS five = IOHALF(5);
     EXPECT_EQ(five[1], bytes[24]);
     EXPECT_EQ(five[24], bytes[47]);
@@ -221,7 +233,7 @@ TEST_F(RunWorkFile, WeekdayHourItemsShareTheirRecordsInPairs) {
     mask.fill(0x81);
     write_half(5, mask);
     Record after = get(qtest_record::QHALF + 2);
-    for (std::size_t i = 0; i < 24; ++i) EXPECT_EQ(after[i], bytes[i]);  // item 4 kept
+    for (std::size_t i = 0; i < 24; ++i) EXPECT_EQ(after[i], bytes[i]); // item 4 kept
     for (std::size_t i = 24; i < 48; ++i) EXPECT_EQ(after[i], 0x81);
     EXPECT_EQ(after[48], bytes[48]);
 
@@ -229,5 +241,5 @@ TEST_F(RunWorkFile, WeekdayHourItemsShareTheirRecordsInPairs) {
     EXPECT_THROW(write_half(-1, mask), std::out_of_range);
 }
 
-}  // namespace
-}  // namespace kad
+} // namespace
+} // namespace kad
