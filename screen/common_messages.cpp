@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screen/fms.h"
 #include "screen/settings.h"
 
 namespace kad {
@@ -62,5 +63,14 @@ std::string day_name(int weekday, int language, std::size_t width) {
     name.resize(width, ' ');
     return name;
 }
+
+void SHWDAY(int weekday) { msg_show(day_name(weekday, SCRSET.LANG, 14)); }
+
+void ERRACT() { msg_show(common_message(CommonMessage::InvalidAction, SCRSET.LANG)); }
+void ERRSNG() { msg_show(common_message(CommonMessage::InvalidSong, SCRSET.LANG)); }
+void ERRCAT() { msg_show(common_message(CommonMessage::InvalidCategory, SCRSET.LANG)); }
+void ERRLVL() { msg_show(common_message(CommonMessage::InvalidLevel, SCRSET.LANG)); }
+void MSGDON() { msg_show(common_message(CommonMessage::Done, SCRSET.LANG)); }
+void THANKS() { msg_show(common_message(CommonMessage::Thanks, SCRSET.LANG)); }
 
 }  // namespace kad

@@ -20,4 +20,20 @@ std::string_view common_message(CommonMessage message, int language);
 /// outside 1..5 is English, a weekday outside 1..7 gives "Error in day of week".
 std::string day_name(int weekday, int language, std::size_t width);
 
+/// Shows the weekday name in the station's language, 14 places, on the message line.
+void SHWDAY(int weekday);
+
+/// "INVALID ACTION CODE", in the station's language, on the message line.
+void ERRACT();
+/// "SONG NUMBER INVALID", in the station's language.
+void ERRSNG();
+/// "CATEGORY INVALID", in the station's language.
+void ERRCAT();
+/// "LEVEL  1 TO 3", in the station's language.
+void ERRLVL();
+/// "TRANSACTION COMPLETE, THANK YOU", in the station's language.
+void MSGDON();
+/// "THANK YOU", in the station's language (Spanish for languages 3 and 4).
+void THANKS();
+
 }  // namespace kad

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "screen/common_messages.h"
+#include "screen/settings.h"
+#include "tests/screen/forms_fixture.h"
 
 namespace kad {
 namespace {
@@ -34,6 +36,24 @@ TEST(CommonMessages, LanguagesOfTheMessagesAndTheThanks) {
     }
     EXPECT_EQ(common_message(CommonMessage::InvalidLevel, 5), "STUFE  1 BIS 3.");
     EXPECT_EQ(common_message(CommonMessage::InvalidSong, 2), "NUMERO DE MORCEAU NON VALIDE.");
+}
+
+using StationMessages = FormsTest;
+
+TEST_F(StationMessages, AreShownInTheStationLanguageWithoutTheirFullStop) {
+    start();
+    SCREEN_SETTINGS saved = SCRSET;
+    SCRSET.LANG = 3;
+    THANKS();
+    EXPECT_EQ(message(), "GRACIAS");
+    MSGDON();
+    EXPECT_EQ(message(), "TRANSACTION COMPLETE, THANK YOU");
+    SCRSET.LANG = 5;
+    ERRLVL();
+    EXPECT_EQ(message(), "STUFE  1 BIS 3");
+    SHWDAY(4);
+    EXPECT_EQ(message(), "Donnerstag    ");
+    SCRSET = saved;
 }
 
 }  // namespace

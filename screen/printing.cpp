@@ -1,0 +1,237 @@
+#include "screen/printing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+#include <thread>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
+#include "screen/common_messages.h"
+#include "screen/dos_services.h"
+#include "screen/fms.h"
+#include "screen/machine_services.h"
+#include "screen/print_files.h"
+#include "screen/settings.h"
+#include "screen/text.h"
+
+namespace kad {
+
+PRINTER_FONTS PFONT;
+
+namespace {
+
+// 11FONTS.DAT is open only while it is read or written, on a unit of its own.
+constexpr int font_unit = 96;
+
+enum class Target { None, Screen, Printer, File, RawFile };
+
+// The report that the print unit is open for.
+struct Report {
+    Target target = Target::None;
+    int mode = -1;
+    bool line_open = false;  // printer: the last line has not been ended yet
+};
+Report report;
+
+// A day's worth of two-second steps: every name of the day has been tried.
+constexpr int name_tries = 43200;
+
+bool carriage_control(char c) { return c == ' ' || c == '+'; }
+
+// The printer's line ends come before each line, so that '+' can keep the paper where it is.
+void printer_line(std::string_view line) {
+    bool stay = !line.empty() && line.front() == '+';
+    if (!line.empty() && carriage_control(line.front())) line.remove_prefix(1);
+    std::string out;
+    if (report.line_open) out = stay ? "\r" : "\r\n";
+    out += line;
+    file_write_bytes(PrintUnit, out);
+    report.line_open = line != "\f";
+}
+
+void screen_line(std::string_view line) {
+    if (!line.empty() && carriage_control(line.front())) line.remove_prefix(1);
+    file_write_line(PrintUnit, line);
+}
+
+Text<18> device_name(std::string_view device) {
+    Text<18> name(device);
+    name[device.size()] = '\0';
+    return name;
+}
+
+PrintStamp stamp_now(int report_number, int& year) {
+    Text<8> time = TIMTXT();
+    DosDate date = sys_date();
+    year = date.year;
+    return {date.month, date.day, txt_to_int(time.view().substr(0, 2)), txt_to_int(time.view().substr(3, 2)),
+            txt_to_int(time.view().substr(6, 2)), report_number};
+}
+
+// A name that no file has yet: a busy second moves the name on by two seconds until one is free.
+Text<18> free_print_file_name(int report_number) {
+    int year = 0;
+    PrintStamp stamp = stamp_now(report_number, year);
+    for (int tries = 0; tries < name_tries; ++tries) {
+        Text<18> name = print_file_name(stamp);
+        if (!file_exists(name.trimmed())) return name;
+        stamp = two_seconds_on(stamp, year);
+    }
+    fatal("no free print file name is left for report " + std::to_string(report_number) + " today");
+}
+
+Text<18> open_print_file(int report_number, bool raw, std::string_view message) {
+    Text<18> name = free_print_file_name(report_number);
+    msg_show(std::string(message) + std::string(name.view().substr(0, 15)));
+    if (!file_open_text(PrintUnit, name.trimmed(), TextMode::Write, OpenHow::Replace)) {
+        fatal("cannot create print file " + name.str() + ": " + file_error_text(last_file_error()));
+    }
+    report.target = raw ? Target::RawFile : Target::File;
+    return name;
+}
+
+Text<18> open_printer() {
+    if (prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO) == 0) THANKS();
+    std::string device = printer_path().value_or("PRN");
+    if (!file_open_text(PrintUnit, device, TextMode::Append, OpenHow::CreateIfMissing)) {
+        fatal("cannot open the printer " + device + ": " + file_error_text(last_file_error()));
+    }
+    report.target = Target::Printer;
+    return device_name("PRN ");
+}
+
+}  // namespace
+
+std::optional<std::string> font_control(const PRINTER_FONTS& fonts, char letter) {
+    for (int i = 1; i <= PRINTER_FONTS::fonts; ++i) {
+        if (fonts.bytes[PRINTER_FONTS::letters_at + static_cast<std::size_t>(i - 1)] != static_cast<Byte>(letter)) {
+            continue;
+        }
+        auto string = std::span(fonts.bytes).subspan(
+            PRINTER_FONTS::strings_at + PRINTER_FONTS::string_bytes * static_cast<std::size_t>(i - 1),
+            PRINTER_FONTS::string_bytes);
+        auto end = std::find(string.begin(), string.end(), Byte{0xFF});
+        if (end == string.end()) return std::nullopt;  // no end mark: 21 bytes of guesswork could derail the printer
+        return std::string(string.begin(), end);
+    }
+    return std::nullopt;
+}
+
+void prt_font_file(char mode) {
+    bool open = file_open(font_unit, "11FONTS.DAT", PRINTER_FONTS::size, OpenHow::Existing);
+    if (mode == 'W') {
+        if (open) file_write(font_unit, 1, PFONT.bytes);
+    } else if (open) {
+        file_read(font_unit, 1, PFONT.bytes);
+    } else {
+        PFONT.bytes.fill(0);
+    }
+    file_close(font_unit);
+}
+
+Text<8> TIMTXT() {
+    DosTime now = sys_time();
+    auto two = [](int value) {
+        return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+    };
+    return Text<8>(two(now.hour) + ":" + two(now.minute) + ":" + two(now.second));
+}
+
+int prt_wait_ready(std::string_view message, int port) {
+    if (port == 0 || printer_ready(port)) return 1;
+    int interval = 30;
+    int waited = 0;
+    while (!printer_ready(port)) {
+        msg_error(message);
+        if (hangup_pending()) fatal("the printer was not ready when the program was told to end");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (++waited >= interval) {
+            for (int beep = 0; beep < interval; ++beep) speaker_beep();
+            waited = 0;
+            interval = std::max(1, interval - 1);
+        }
+    }
+    msg_restore();
+    return 0;
+}
+
+Text<18> OPPRT(int report_number) {
+    report = Report{};
+    report.mode = SCRSET.PRTMOD;
+    int mode = report.mode;
+    if (mode < 0) return Text<18>();
+    if (mode == 0) {
+        file_open_text(PrintUnit, "CON", TextMode::Write);
+        report.target = Target::Screen;
+        return device_name("CON ");
+    }
+    Text<18> name;
+    if (mode == 1 && !printer_path()) {
+        report.mode = 2;  // kept for the print-file manager, as the end of the report says
+        name = open_print_file(report_number, false, "No printer, print file created ");
+    } else if (mode == 1) {
+        name = open_printer();
+    } else {
+        name = open_print_file(report_number, mode >= 4, "Print file created ");
+    }
+    FONT('P');
+    return name;
+}
+
+void ENDPRT(const Text<18>& name) {
+    int mode = report.mode;
+    if (report.target == Target::Printer) {
+        EJECT();
+        if (report.line_open) file_write_bytes(PrintUnit, "\r\n");
+    }
+    file_close(PrintUnit);
+    bool file = report.target == Target::File || report.target == Target::RawFile;
+    report = Report{};
+    if (!file) return;
+
+    std::string shown(name.view().substr(0, 11));
+    if (mode == 3 || mode == 5) {
+        std::string print = "PRINT " + std::string(name.view().substr(0, 13)) + ">NUL";
+        if (command_processor(print) == 0) {
+            msg_show("NOW PRINTING FILE " + shown);
+        } else {
+            msg_show("PRINTING FAILED, REPORT KEPT AS PRINT FILE " + shown);
+        }
+    } else if (mode == 2 || mode == 4) {
+        msg_show("REPORT SENT TO PRINT FILE MANAGER.");
+    }
+}
+
+void prt_line(std::string_view line) {
+    switch (report.target) {
+    case Target::None: return;
+    case Target::Screen: screen_line(line); return;
+    case Target::Printer: printer_line(line); return;
+    case Target::File:
+    case Target::RawFile: file_write_line(PrintUnit, line); return;
+    }
+}
+
+void EJECT() {
+    if (report.target == Target::RawFile) {
+        file_write_bytes(PrintUnit, "\f");
+    } else {
+        prt_line("\f");
+    }
+}
+
+void FONT(char letter) {
+    if (report.target == Target::None || report.target == Target::Screen) return;
+    std::optional<std::string> control = font_control(PFONT, letter);
+    if (!control) return;
+    switch (report.target) {
+    case Target::Printer: printer_line("+" + *control); break;
+    case Target::File: file_write_line(PrintUnit, std::string(1, '\0') + *control); break;
+    case Target::RawFile: file_write_bytes(PrintUnit, *control); break;
+    default: break;
+    }
+}
+
+}  // namespace kad

@@ -1,0 +1,34 @@
+#include "screen/runner.h"
+
+#include <vector>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "screen/dos_services.h"
+#include "screen/fms.h"
+#include "screen/machine_services.h"
+
+namespace kad {
+
+int run_program(const Command& command) {
+    fms_close_lib();
+    file_close_range(1, 49);
+
+    CommandRequest request = run_parse(command);
+    msg_working();
+    if (request.kind == CommandRequest::Kind::Processor) {
+        std::string line = request.name;
+        if (request.with_argument) line += " " + request.argument;
+        return command_processor(line);
+    }
+
+    std::vector<std::string> arguments;
+    if (request.with_argument) arguments.push_back(request.argument);
+    int error = exec_program(fms_prog_dir() + request.name, arguments);
+
+    msg_wait_esc("Error spawning " + request.name + "; DOS err=" + std::to_string(dos_error(error)) + ": " +
+                 file_error_text(error));
+    sys_exit(static_cast<int>(ExitCode::StartFailed));
+}
+
+}  // namespace kad
