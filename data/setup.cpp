@@ -1,4 +1,5 @@
 #include "data/station_files.h"
+#include "screen/settings.h"
 
 namespace kad {
 
@@ -27,6 +28,11 @@ void IOSTN(char mode, SETUP_RECORD& setup) {
         read_fields(LP_UNIT, SETUP_REC, SETUP_BYTES, "the set-up", [&](auto& io) { layout(io, read); });
         check_counts(read);
         setup = read;
+        SCRSET.LANG = read.LANG;
+        SCRSET.HRSTYL = read.HRSTYL;
+        SCRSET.DATORD = read.DATORD;
+        SCRSET.PRTMOD = read.PRTMOD;
+        SCRSET.PRNNO = read.PRNNO;
     } else {
         write_fields(LP_UNIT, SETUP_REC, [&](auto& io) { layout(io, setup); });
     }

@@ -73,8 +73,8 @@ void write_fields(int unit, long rec, Fields fields) {
     });
 }
 
-/// Reads (mode 'R') or writes (any other letter) SETUP, record 73. A set-up whose counts no station can
-/// have ends the program.
+/// Reads (mode 'R') or writes (any other letter) SETUP, record 73; a read also gives the screen layer its
+/// settings. A set-up whose counts no station can have ends the program.
 void IOSTN(char mode, SETUP_RECORD& setup = SETUP);
 /// 'W' writes the list directory, record 74; any other letter reads it (all but the search depths).
 void IOLIST(char mode, LISTS& lists);
