@@ -90,6 +90,15 @@ std::string describe_char(char32_t ch) {
     return buf;
 }
 
+std::string not_in_charset(std::string_view glyph, char32_t ch) {
+    std::string message = "\"";
+    message.append(glyph);
+    message += "\" (";
+    message += describe_char(ch);
+    message += ") is not in the PC character set";
+    return message;
+}
+
 bool is_tag_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -271,8 +280,7 @@ std::optional<std::string> Parser::quoted_text(int line, std::string_view text, 
         }
         auto byte = cp437_byte(*ch);
         if (!byte) {
-            error(line, "\"" + std::string(text.substr(start, at - start)) + "\" (" + describe_char(*ch) +
-                            ") is not in the PC character set");
+            error(line, not_in_charset(text.substr(start, at - start), *ch));
             return std::nullopt;
         }
         out += static_cast<char>(*byte);
@@ -539,8 +547,8 @@ void Parser::draw_screen() {
                 } else if (auto byte = cp437_byte(*ch)) {
                     out += static_cast<char>(*byte);
                 } else {
-                    error(row.line, "\"" + row.text.substr(start, at - start) + "\" (" + describe_char(*ch) +
-                                        ") is not in the PC character set");
+                    error(row.line,
+                          not_in_charset(std::string_view(row.text).substr(start, at - start), *ch));
                     ok = false;
                 }
             }
