@@ -109,6 +109,11 @@ void pack(HOUR_CONTROL_BLOCK& packed, const HOUR_CONTROL& hour, const Text<CATEG
 
 } // namespace
 
+void RDQHR(int h, QHRA& a, QHRB& b) {
+    read_qtest(qtest_record::QHRA(h), a);
+    read_qtest(qtest_record::QHRB(h), b);
+}
+
 HOUR_CONTROL_BLOCK read_hour_control(int h) {
     CONTROL_PART c, d;
     read_qtest(qtest_record::QHRC(h), c);

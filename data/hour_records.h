@@ -53,6 +53,9 @@ void layout(Io& io, QHRB& r) {
     io.words(0, r.starts.items);
 }
 
+/// Reads QHRA and QHRB of hour h: the hour's breaks, lengths and starts.
+void RDQHR(int h, QHRA& a, QHRB& b);
+
 /// QHRCNT, record 657 + h (16 bytes): each category's quota of positions in the hour.
 struct QHRCNT {
     static constexpr int BYTES = 16;

@@ -16,7 +16,9 @@
 #include <span>
 
 #include "data/records.h"
+#include "data/station_files.h"
 #include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/table.h"
 #include "platform/text_field.h"
@@ -80,6 +82,7 @@ bool read_qtest(int record, R& r) {
 /// kept as they are on disk.
 template <class R>
 void write_qtest(int record, const R& r) {
+    if (!file_is_open(QTEST_UNIT)) fatal("write to " + unit_name(QTEST_UNIT) + ", which is not open");
     std::array<Byte, QTEST_RECORD> bytes{};
     file_read(QTEST_UNIT, record, bytes);
     encode(r, std::span<Byte>(bytes));

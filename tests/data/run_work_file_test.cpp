@@ -173,6 +173,16 @@ TEST_F(RunWorkFile, ARecordTheFileDoesNotHoldReadsAsZerosAndSaysSo) {
     EXPECT_TRUE(read_qtest(qtest_record::QOPT, range)); // 20 bytes are all a range record uses
 }
 
+TEST_F(RunWorkFile, AWriteWithTheFileClosedNamesTheFile) {
+    file_close(QTEST_UNIT);
+    try {
+        write_qtest(qtest_record::QCTL, QCTL{});
+        FAIL() << "wrote to a closed file";
+    } catch (const Fatal& e) {
+        EXPECT_NE(std::string(e.what()).find("11QTEST.DAT"), std::string::npos) << e.what();
+    }
+}
+
 TEST(RunWorkFileRecords, FlagDigits) {
     struct Case {
         int value;
