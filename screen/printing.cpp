@@ -143,8 +143,9 @@ int prt_wait_ready(std::string_view message, int port) {
     if (port == 0 || printer_ready(port)) return 1;
     int interval = 30;
     int waited = 0;
+    msg_error(message);
+    video_present();  // no key is read while waiting, so the message is sent here
     while (!printer_ready(port)) {
-        msg_error(message);
         if (hangup_pending()) fatal("the printer was not ready when the program was told to end");
         std::this_thread::sleep_for(std::chrono::seconds(1));
         if (++waited >= interval) {

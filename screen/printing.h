@@ -1,6 +1,7 @@
 #pragma once
-// Printing: every report writes its lines to the print unit (unit 6), which the station's print mode
-// leads to the screen, the printer, or a print file named for the report's date, time and number.
+// Printing: a report is opened with OPPRT, writes its lines with prt_line (EJECT between pages, FONT where
+// it changes fonts) and ends with ENDPRT. The lines go to the print unit (unit 6), which the station's print
+// mode leads to the screen, the printer, or a print file named for the report's date, time and number.
 //
 //   mode 0  the screen                      mode 1  the printer, with a form feed at the end
 //   mode 2  a print file, kept              mode 3  a print file, handed to the print spooler

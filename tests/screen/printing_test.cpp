@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/fatal.h"
@@ -228,6 +229,23 @@ TEST_F(PrintTest, AReadyPrinterOrNoCheckIsNoWait) {
     EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 0), 1);
     ::setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
     EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 1), 1);
+}
+
+TEST_F(PrintTest, APrinterThatWasNotReadyIsThankedOnceItIs) {
+    SCRSET.PRTMOD = 1;
+    SCRSET.PRNNO = 1;
+    fs::path later = dir.path() / "later";
+    ::setenv("KADENTRA_PRINTER", (later / "printer.out").c_str(), 1);
+    std::thread switch_on([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fs::create_directory(later);
+    });
+    Text<18> name = OPPRT(28);
+    switch_on.join();
+    EXPECT_EQ(message(), "THANK YOU");
+    prt_line(" WORK SHEET");
+    ENDPRT(name);
+    EXPECT_EQ(contents(later / "printer.out"), "WORK SHEET\r\n\f");
 }
 
 }  // namespace
