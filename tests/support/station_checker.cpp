@@ -297,8 +297,12 @@ void rotation_words(const Station&, int cart, const SONG& s, const std::vector<i
 
 std::string times(const std::vector<int>& v) {
     std::string s = "[";
-    for (std::size_t i = 0; i < v.size() && i < 6; ++i) s += (i ? " " : "") + std::to_string(v[i]);
-    return s + (v.size() > 6 ? " ...]" : "]");
+    for (std::size_t i = 0; i < v.size() && i < 6; ++i) {
+        if (i) s += ' ';
+        s += std::to_string(v[i]);
+    }
+    s += v.size() > 6 ? " ...]" : "]";
+    return s;
 }
 
 void audit_histories(const Station& st, const CheckOptions& options, std::vector<std::string>& out) {
