@@ -7,6 +7,7 @@
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
 #include "screen/platform_needs.h"
+#include "screen/runner.h"
 
 namespace kad {
 namespace {
@@ -125,7 +126,7 @@ KeyCode fms_edit_field(FLDREC& f, Highlighter highlight) {
             continue;
         case 0x14:
             msg_error("Print files removed from queue");
-            clear_print_queue();
+            run_program(Command("@print/t >nul"));
             continue;
         case 0x08:
             if (p == 0) {

@@ -5,6 +5,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "screen/dos_services.h"
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
 #include "screen/platform_needs.h"
@@ -112,7 +113,7 @@ void fms_fatal(std::string_view message, const char* path) {
     if (path == nullptr) end_on_fault(shown, true);
     int err = last_file_error();
     shown += path;
-    shown += "; DOS err=" + std::to_string(err) + ": ";
+    shown += "; DOS err=" + std::to_string(dos_error(err)) + ": ";
     std::string cause = file_error_text(err);
     shown += cause.substr(0, cause.find('\n'));
     end_on_fault(shown, false);

@@ -31,13 +31,12 @@ void run_user_shell(std::string_view hint) {
     std::fwrite(hint.data(), 1, hint.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    // The shell is the one named by SHELL; nothing of the operator's reaches this command line.
-    int ignored = std::system("exec \"${SHELL:-/bin/sh}\" -i");
+    // The shell is the one named by SHELL, with the hint as its PROMPT; this program's own environment
+    // stays as it was. Nothing of the operator's reaches this command line.
+    int ignored = std::system("PROMPT='To return to KADENTRA, type `EXIT'\''$_$P$G' exec \"${SHELL:-/bin/sh}\" -i");
     (void)ignored;
     terminal_start();
     video_invalidate();
 }
-
-bool clear_print_queue() { return false; }
 
 }  // namespace kad

@@ -13,7 +13,5 @@ std::string program_directory();
 void set_program_directory(std::string dir);
 /// Gives the terminal to the user's shell until it ends; the hint tells how to come back.
 void run_user_shell(std::string_view hint);
-/// Empties the print queue; false when there is no queue to empty.
-bool clear_print_queue();
 
 }  // namespace kad
