@@ -13,6 +13,9 @@ enum class ExitCode : int {
     NoInput = 2,        ///< a wait for a key found no more input
     StartFailed = 50,   ///< the runner could not start a program
     FormFailed = 100,   ///< a form file or library could not be used
+    Hangup = 129,       ///< the terminal went away (SIGHUP)
+    Interrupted = 130,  ///< SIGINT arrived with no break flag to take it
+    Terminated = 143,   ///< SIGTERM: the program was asked to end
 };
 
 /// Ends the program: the message names the file and the cause.

@@ -2,17 +2,38 @@
 // The PC's text screen and keyboard, on a terminal.
 //
 // Above this layer there is a 25 x 80 buffer of character/attribute cells (what video memory held) and BIOS
-// key codes (scan code x 256 + character code). present() sends the changed cells to the terminal; keys read
-// from the terminal arrive as BIOS codes. Nothing above this layer sees an escape sequence.
+// key codes (scan code x 256 + character code, see platform/keys.h for the codes and the Caps Lock
+// stand-in). video_present() sends the changed cells to the terminal; keys read from the terminal arrive as
+// BIOS codes. Nothing above this layer sees an escape sequence.
 //
-// Without a terminal (a pipe, cron, CI) nothing is drawn, console lines are written as plain lines, and a
-// wait for a key at the end of input ends the program with ExitCode::NoInput.
+// The layer runs in one of three ways:
+// - Headless, until terminal_start(): nothing is drawn or read; keys come only from the queue (key_push),
+//   and a wait for a key with an empty queue ends the program with ExitCode::NoInput. Tests drive screens
+//   this way, by keys in and cells out.
+// - On a terminal (standard input and output are one): the screen is drawn with code page 437 as UTF-8,
+//   the 16 colours or a monochrome look, and the cursor shapes. Only changed cells are sent, and the whole
+//   screen again after a resize or Ctrl-R (video_invalidate). A terminal of fewer than 25 rows shows a view
+//   that follows the cursor (platform/screen_output.h). When one program of the suite starts the next in
+//   its place, the screen is handed over as it is and the next program draws over it, without clearing:
+//   nothing flashes. The terminal is given back (its modes, the cursor, the colours) when a program ends
+//   without starting another: normally, on a fatal error, on a signal or a crash; the last screen, the
+//   logo, stays visible above the shell's prompt.
+// - Without a terminal (a pipe, cron, CI): no escape sequence is written; what appears on the message line
+//   and on the console is written as plain lines to standard output; keys are read from standard input as
+//   a terminal would send them, and a wait for a key at the end of input ends the program with
+//   ExitCode::NoInput.
+//
+// Signals: Ctrl-C (and a Break, where the terminal sends one) sets the break flag of break_catch. SIGHUP and
+// SIGTERM set it too, and end the program at its next wait for a key or start of a program, so that a
+// dropped connection never cuts an update short.
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/bytes.h"
+#include "platform/keys.h"
 
 namespace kad {
 
@@ -26,18 +47,28 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-using KeyCode = std::uint16_t;
-
 enum class CursorShape { Hidden, Underline, Block };
 
 /// Takes over the terminal (if there is one) for full-screen work; safe to call more than once.
 void terminal_start();
 /// Gives the terminal back as it was: on every way out, signals and crashes included.
 void terminal_stop();
-/// True when standard input and output are a terminal that can be drawn on.
+/// True when the screen is drawn on a terminal.
 bool terminal_present();
-/// True when the screen is monochrome (no colours can be shown, or the user asked for monochrome).
+/// True when the screen is monochrome (no colours can be shown, or the user asked for monochrome with
+/// NO_COLOR or KADENTRA_MONO).
 bool terminal_monochrome();
+
+/// Lends the terminal to a program that this one waits for (a shell, a viewer): its normal modes back.
+void terminal_suspend();
+/// Takes the terminal back after terminal_suspend and draws the whole screen again.
+void terminal_resume();
+/// Readies the terminal to be handed to the program that replaces this one: returns the value for the
+/// variable KADENTRA_HANDOVER, which the next program reads in terminal_start (its saved terminal modes and
+/// the keys typed ahead). Keys stop being read until terminal_handover_cancel.
+std::string terminal_handover();
+/// The replacing program could not be started: this program keeps the terminal.
+void terminal_handover_cancel();
 
 /// The screen cells, row by row; row 0 is the message line.
 std::span<Cell> video_cells();
@@ -50,8 +81,17 @@ void video_present();
 void video_invalidate();
 void cursor_place(int row, int col);
 void cursor_set_shape(CursorShape shape);
+/// Where the cursor is, and its shape.
+int cursor_row();
+int cursor_col();
+CursorShape cursor_shape();
 
-/// Waits for a key and returns its BIOS code; presents the screen first.
+/// Writes a line on the console as DOS wrote to CON: at the cursor, scrolling the screen; without a
+/// terminal a plain line on standard output. Console unit 7 ends here once the terminal is started.
+void console_write_line(std::string_view line);
+
+/// Waits for a key and returns its BIOS code; presents the screen first. Ends the program (Fatal) when
+/// SIGHUP or SIGTERM has arrived, or when no key can come any more.
 KeyCode key_read();
 /// True when a key is waiting.
 bool key_waiting();
@@ -60,7 +100,7 @@ void key_push(KeyCode key);
 void key_push_text(std::string_view typed);
 void key_clear_queue();
 
-/// The Caps Lock state that letters typed on this screen are given (see key_read).
+/// The Caps Lock stand-in that letters typed on the keyboard are given (see platform/keys.h).
 bool caps_lock();
 void set_caps_lock(bool on);
 
@@ -68,6 +108,8 @@ void set_caps_lock(bool on);
 void break_catch(Word* flag);
 /// True once SIGHUP or SIGTERM has arrived: the program ends at its next wait for a key or program start.
 bool hangup_pending();
+/// Ends the program (Fatal) when SIGHUP or SIGTERM has arrived; the runner calls it before a start.
+void hangup_check();
 
 /// Sounds the speaker (a bell on the terminal).
 void speaker_beep();

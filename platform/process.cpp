@@ -1,0 +1,172 @@
+#include "platform/process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/terminal.h"
+
+extern char** environ;
+
+namespace kad {
+namespace {
+
+std::string started_as;
+std::vector<std::string> arguments;
+
+bool same_name(std::string_view a, std::string_view b) {
+    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (up(a[i]) != up(b[i])) return false;
+    }
+    return true;
+}
+
+bool executable_file(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<char*> argv_of(const std::string& path, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
+void set_program_arguments(int argc, char** argv) {
+    started_as = argc > 0 && argv[0] ? argv[0] : "";
+    arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::string program_name() {
+    auto slash = started_as.find_last_of('/');
+    return slash == std::string::npos ? started_as : started_as.substr(slash + 1);
+}
+
+const std::vector<std::string>& program_arguments() { return arguments; }
+
+std::string command_tail() {
+    std::string tail;
+    for (const auto& a : arguments) tail += (tail.empty() ? "" : " ") + a;
+    return tail;
+}
+
+std::string program_directory() {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : started_as;
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string find_program(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name.front() == '.' || name.find('\0') != std::string_view::npos) {
+        return {};
+    }
+    std::string dir = program_directory();
+    std::string exact = dir + std::string(name);
+    if (executable_file(exact)) return exact;
+    std::string found;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (same_name(e->d_name, name) && executable_file(dir + e->d_name)) {
+                found = dir + e->d_name;
+                break;
+            }
+        }
+        ::closedir(d);
+    }
+    return found;
+}
+
+std::string find_on_path(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/bin:/bin";
+    while (!dirs.empty()) {
+        auto colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        if (dir.empty()) continue;  // the current directory is never searched
+        std::string candidate = dir + "/" + std::string(name);
+        if (executable_file(candidate)) return candidate;
+    }
+    return {};
+}
+
+int exec_program(const std::string& path, const std::vector<std::string>& args) {
+    hangup_check();
+    env_set("KADENTRA_HANDOVER", terminal_handover());
+    auto argv = argv_of(path, args);
+    ::execv(path.c_str(), argv.data());
+    int err = errno;
+    env_unset("KADENTRA_HANDOVER");
+    terminal_handover_cancel();
+    return err;
+}
+
+ChildResult run_and_wait(const std::string& path, const std::vector<std::string>& args, const OutputTo& output) {
+    hangup_check();
+    ChildResult result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.path.empty()) {
+        int flags = O_WRONLY | O_CREAT | (output.append ? O_APPEND : O_TRUNC);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.path.c_str(), flags, 0644);
+    }
+    auto argv = argv_of(path, args);
+    terminal_suspend();
+    pid_t pid = 0;
+    int err = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err == 0) {
+        result.started = true;
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else {
+        result.error = err;
+    }
+    terminal_resume();
+    return result;
+}
+
+ChildResult open_user_shell() {
+    std::string shell;
+    if (auto s = env_get("SHELL"); s && !s->empty()) shell = *s;
+    if (shell.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_shell && *pw->pw_shell) shell = pw->pw_shell;
+    }
+    if (shell.empty() || !executable_file(shell)) shell = "/bin/sh";
+    return run_and_wait(shell, {});
+}
+
+std::optional<std::string> env_get(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+void env_set(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
+void env_unset(const std::string& name) { ::unsetenv(name.c_str()); }
+
+void exit_now(int code) {
+    terminal_stop();
+    ::_exit(code);
+}
+
+}  // namespace kad

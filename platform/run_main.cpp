@@ -1,0 +1,47 @@
+#include "platform/run_main.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+
+namespace kad {
+
+int run_main(int argc, char** argv, const std::function<int()>& body) {
+    set_program_arguments(argc, argv);
+    int code = 0;
+    std::string failure;
+    auto guarded = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const ProgramExit& e) {
+            code = e.code;
+        } catch (const Fatal& f) {
+            if (!failure.empty()) return;  // the first cause is the one to tell
+            code = static_cast<int>(f.code);
+            failure = f.what();
+        } catch (const std::exception& e) {
+            if (!failure.empty()) return;
+            code = static_cast<int>(ExitCode::Error);
+            failure = std::string("internal error: ") + e.what();
+        }
+    };
+    guarded([&] {
+        terminal_start();
+        code = body();
+    });
+    guarded([&] { file_close_range(1, MaxUnit); });
+    terminal_stop();
+    if (!failure.empty()) {
+        std::string line = program_name() + ": " + failure + "\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    return code;
+}
+
+}  // namespace kad

@@ -1,0 +1,62 @@
+// A tiny full-screen program for the terminal tests: it takes the terminal, draws, shows each key's BIOS
+// code, and ends in the way a key asks for.
+//   1  ends normally            2  ends on a fatal error        3  crashes (abort)
+//   4  crashes (SIGSEGV)        5  starts itself again in its place, as "second"
+//   any other key: its code is shown on row 3 and added to the list on rows 4 to 9
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fatal.h"
+#include "platform/process.h"
+#include "platform/run_main.h"
+#include "platform/terminal.h"
+
+namespace {
+
+void put(int row, int col, std::string_view text, kad::Byte attr) {
+    for (char c : text) {
+        if (col >= kad::ScreenCols) break;
+        kad::video_cell(row, col++) = kad::Cell{static_cast<kad::Byte>(c), attr};
+    }
+}
+
+int probe() {
+    bool second = kad::command_tail() == "second";
+    for (auto& cell : kad::video_cells()) cell = kad::Cell{' ', 0x17};
+    put(1, 2, second ? "PROBE SECOND" : "PROBE READY", 0x1E);
+    put(2, 2, "Caf\x82 \xC9\xCD\xBB", 0x1F);  // code page 437: an accented letter and box lines
+    put(24, 2, "BOTTOM ROW", 0x70);
+    kad::cursor_set_shape(kad::CursorShape::Block);
+    kad::cursor_place(24, 13);
+    std::string seen;
+    for (;;) {
+        kad::KeyCode key = kad::key_read();
+        char code[8];
+        std::snprintf(code, sizeof code, "%04X", key);
+        switch (key) {
+        case 0x0231: return 0;
+        case 0x0332: kad::fatal("cannot write PROBE.DAT: No space left on device");
+        case 0x0433: std::abort();
+        case 0x0534: std::raise(SIGSEGV); break;
+        case 0x0635: {
+            int err = kad::exec_program(kad::program_directory() + kad::program_name(), {"second"});
+            kad::fatal("cannot start the probe again: errno " + std::to_string(err));
+        }
+        default: break;
+        }
+        put(3, 2, std::string("KEY ") + code + "  ", 0x17);
+        if (seen.size() >= 6 * 75) seen.clear();
+        seen += std::string(code) + " ";
+        for (int line = 0; line < 6; ++line) {
+            auto from = static_cast<std::size_t>(line * 75);
+            put(4 + line, 2, from < seen.size() ? seen.substr(from, 75) : "", 0x17);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return kad::run_main(argc, argv, probe); }
