@@ -30,6 +30,19 @@ TerminalImage compose_view(std::span<const Cell> screen, int terminal_rows, int 
     return view;
 }
 
+namespace {
+void append_number(std::string& out, int n) { out.append(std::to_string(n)); }
+}  // namespace
+
+std::string cursor_move_sequence(int row, int col) {
+    std::string s = "\x1b[";
+    append_number(s, row + 1);
+    s += ';';
+    append_number(s, col + 1);
+    s += 'H';
+    return s;
+}
+
 std::string attribute_sequence(Byte attr, bool monochrome) {
     // PC colour order (blue, green, cyan, red ...) against the terminal's (red, green, yellow, blue ...).
     static constexpr std::array<int, 8> ansi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -47,8 +60,10 @@ std::string attribute_sequence(Byte attr, bool monochrome) {
             if (fg == 1 && bg == 0) s += ";4";  // the monochrome adapter's underline attribute
         }
     } else {
-        s += ";" + std::to_string((bright ? 90 : 30) + ansi[static_cast<std::size_t>(fg)]);
-        s += ";" + std::to_string(40 + ansi[static_cast<std::size_t>(bg)]);
+        s += ';';
+        append_number(s, (bright ? 90 : 30) + ansi[static_cast<std::size_t>(fg)]);
+        s += ';';
+        append_number(s, 40 + ansi[static_cast<std::size_t>(bg)]);
     }
     if (blink) s += ";5";
     s += "m";
@@ -66,7 +81,7 @@ void render_changes(const TerminalImage& want, TerminalImage& shown, bool monoch
             const Cell& cell = want.cells[i];
             if (!full && shown.cells[i] == cell) continue;
             if (r != at_row || c != at_col) {
-                out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+                out += cursor_move_sequence(r, c);
                 at_row = r;
                 at_col = c;
             }
@@ -83,9 +98,9 @@ void render_changes(const TerminalImage& want, TerminalImage& shown, bool monoch
         // Whatever the terminal holds beyond the screen is cleared, in the terminal's own colours.
         out += "\x1b[0m";
         if (want.terminal_cols > want.cols) {
-            for (int r = 0; r < want.rows; ++r) out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(want.cols + 1) + "H\x1b[K";
+            for (int r = 0; r < want.rows; ++r) out += cursor_move_sequence(r, want.cols) + "\x1b[K";
         }
-        if (want.terminal_rows > want.rows) out += "\x1b[" + std::to_string(want.rows + 1) + ";1H\x1b[J";
+        if (want.terminal_rows > want.rows) out += cursor_move_sequence(want.rows, 0) + "\x1b[J";
     } else if (attr >= 0) {
         out += "\x1b[0m";
     }

@@ -35,6 +35,9 @@ TerminalImage compose_view(std::span<const Cell> screen, int terminal_rows, int 
 /// character: no control byte of the data reaches the terminal.
 void render_changes(const TerminalImage& want, TerminalImage& shown, bool monochrome, std::string& out);
 
+/// The escape sequence that puts the terminal's cursor on a row and column (0-based).
+std::string cursor_move_sequence(int row, int col);
+
 /// The escape sequence that selects the colours of a PC attribute (or its look on a monochrome terminal).
 std::string attribute_sequence(Byte attr, bool monochrome);
 

@@ -351,7 +351,7 @@ std::string cursor_sequence(int top, const TerminalImage& view) {
     bool visible = shape != CursorShape::Hidden && row >= 0 && row < view.rows && cursor_at_col >= 0 &&
                    cursor_at_col < view.cols;
     if (!visible) return "\x1b[?25l";
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(cursor_at_col + 1) + "H" +
+    return cursor_move_sequence(row, cursor_at_col) +
            (shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q") + "\x1b[?25h";
 }
 
@@ -451,8 +451,8 @@ void terminal_stop() {
         present_terminal();
         reader_stop();
         // The cursor goes below the screen, which stays visible with the shell's prompt under it.
-        give_terminal(terminal_rows > ScreenRows ? "\x1b[" + std::to_string(ScreenRows + 1) + ";1H"
-                                                 : "\x1b[" + std::to_string(terminal_rows) + ";1H\r\n");
+        give_terminal(terminal_rows > ScreenRows ? cursor_move_sequence(ScreenRows, 0)
+                                                 : cursor_move_sequence(terminal_rows - 1, 0) + "\r\n");
     } else {
         present_plain();
     }
