@@ -11,7 +11,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/formc/formc.h"
 
-namespace kad {
+namespace kad::formc {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -313,6 +313,7 @@ TEST(FormCompiler, AMistakeNamesItsLine) {
         {"colour map too wide", box + "field A {a}\ncolours\nnnnnnnn\nend\n", 8, "wider"},
         {"bad colour", box + "field A {a}\ncolour q = 1G\n", 7, "hexadecimal"},
         {"paint outside", box + "field A {a}\npaint b 5 1 2 1\n", 7, "outside the window"},
+        {"placed off the screen", box + "field A {a}\nplace 75 1\n", 7, "does not fit"},
         {"list outside", box + "field A {a}\nlist 1 1 6 2\n", 7, "list region"},
         {"text too long", box + "field A {a}\ntext LONG \"" + std::string(255, 'x') + "\"\n", 7,
          "at most 254"},
@@ -421,4 +422,4 @@ TEST_F(CompilerRun, AMistakeWritesNothing) {
 }
 
 } // namespace
-} // namespace kad
+} // namespace kad::formc

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace kad {
+namespace kad::formc {
 namespace {
 
 // The Unicode character that each byte shows on the screen; 0 for NUL. Bytes 20h-7Eh are ASCII.
@@ -197,4 +197,4 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
     return ch;
 }
 
-} // namespace kad
+} // namespace kad::formc

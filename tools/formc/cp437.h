@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kad {
+namespace kad::formc {
 
 /// The code page 437 byte that shows the Unicode character, or none when the page has no such glyph.
 /// The glyphs of bytes 01h-1Fh and 7Fh count; NUL and the control characters do not.
@@ -19,4 +19,4 @@ bool cp437_is_box(std::uint8_t byte);
 /// there are not well-formed UTF-8.
 std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at);
 
-} // namespace kad
+} // namespace kad::formc

@@ -6,7 +6,7 @@
 
 #include "platform/bytes.h"
 
-namespace kad {
+namespace kad::formc {
 namespace {
 
 constexpr std::uint8_t RunMark = 0xFF;
@@ -117,4 +117,4 @@ std::vector<std::uint8_t> form_library(std::vector<LibraryItem> items) {
     return out;
 }
 
-} // namespace kad
+} // namespace kad::formc

@@ -13,7 +13,7 @@
 
 #include "tools/formc/form_source.h"
 
-namespace kad {
+namespace kad::formc {
 
 constexpr std::size_t FedHeaderSize = 28;
 constexpr std::size_t FieldRecordSize = 12;
@@ -39,4 +39,4 @@ struct LibraryItem {
 /// The library file: directory sorted by name (byte-wise) and then kind, images in directory order.
 std::vector<std::uint8_t> form_library(std::vector<LibraryItem> items);
 
-} // namespace kad
+} // namespace kad::formc

@@ -11,7 +11,7 @@
 
 #include "tools/formc/cp437.h"
 
-namespace kad {
+namespace kad::formc {
 
 const std::vector<PaletteColour>& standard_palette() {
     // Every colour here stays readable when the screen layer turns it to monochrome: a grey background
@@ -147,6 +147,7 @@ class Parser {
     std::map<char, std::uint8_t> palette_;
     std::vector<Paint> paints_;
     bool placed_ = false, centred_ = true;
+    int place_line_ = 0;
     int list_line_ = 0;
     std::string list_tag_;
     bool has_list_ = false;
@@ -212,6 +213,9 @@ FormDef Parser::run(std::string_view source) {
     if (!placed_ || centred_) {
         form_.column = (MaxFormWidth - form_.width) / 2;
         form_.row = 1 + (MaxFormHeight - form_.height) / 2;
+    } else if (form_.column + form_.width > MaxFormWidth || form_.row + form_.height > MaxFormHeight + 1) {
+        error(place_line_, "the window does not fit on the screen there: it is " +
+                               std::to_string(form_.width) + " x " + std::to_string(form_.height));
     }
     if (!form_.help.empty()) {
         for (const FieldDef& f : form_.fields) {
@@ -350,6 +354,7 @@ void Parser::statement(int line, std::string_view text) {
     } else if (word == "place") {
         if (placed_) return error(line, "a second place line");
         placed_ = true;
+        place_line_ = line;
         if (t.size() == 2 && (t[1].text == "centre" || t[1].text == "center")) return;
         if (!expect_count(3, "place COLUMN ROW, or place centre")) return;
         auto c = int_arg(line, t, 1, "the column", 0, MaxFormWidth - 1);
@@ -803,4 +808,4 @@ FormDef parse_form(const std::string& file, std::string_view source, std::vector
     return parser.run(source);
 }
 
-} // namespace kad
+} // namespace kad::formc

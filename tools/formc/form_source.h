@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kad {
+namespace kad::formc {
 
 /// One mistake in a source, reported as "file:line: message".
 struct SourceError {
@@ -95,4 +95,4 @@ std::string help_key(std::string_view help, int number);
 /// form's name and its extension (".form" or ".help") the kind.
 FormDef parse_form(const std::string& file, std::string_view source, std::vector<SourceError>& errors);
 
-} // namespace kad
+} // namespace kad::formc

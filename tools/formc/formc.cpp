@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace kad {
+namespace kad::formc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +147,4 @@ int formc_main(const std::vector<std::string>& args, std::ostream& err) {
     return 0;
 }
 
-} // namespace kad
+} // namespace kad::formc

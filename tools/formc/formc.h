@@ -12,7 +12,7 @@
 #include "tools/formc/fed_image.h"
 #include "tools/formc/form_source.h"
 
-namespace kad {
+namespace kad::formc {
 
 /// One source file: its path (as messages name it) and its contents.
 struct SourceFile {
@@ -32,4 +32,4 @@ std::string format_error(const SourceError& e);
 /// Result: the exit code, 0 when the library was written.
 int formc_main(const std::vector<std::string>& args, std::ostream& err);
 
-} // namespace kad
+} // namespace kad::formc

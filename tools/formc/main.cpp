@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kad::formc_main(args, std::cerr);
+    return kad::formc::formc_main(args, std::cerr);
 }
