@@ -1,0 +1,126 @@
+#include "tools/station/text_lines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "platform/fatal.h"
+
+namespace kad::station {
+
+void fail(const std::string& file, int line, const std::string& message) {
+    if (line > 0) fatal(file + ":" + std::to_string(line) + ": " + message);
+    fatal(file + ": " + message);
+}
+
+TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required, bool keep_hash) {
+    TextFile file;
+    file.name = name;
+    std::ifstream in(dir / name, std::ios::binary);
+    if (!in) {
+        if (required) fail(name, 0, "missing from " + dir.string());
+        return file;
+    }
+    file.present = true;
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (!keep_hash) {
+            if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        } else if (trim(raw).starts_with("#")) {
+            raw.clear();
+        }
+        if (trim(raw).empty()) continue;
+        file.lines.push_back({number, raw});
+    }
+    return file;
+}
+
+std::vector<std::string> words(std::string_view text, const std::string& file, int line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') {
+            if (text[i] == '"') {
+                auto close = text.find('"', i + 1);
+                if (close == std::string_view::npos) fail(file, line, "a quote is not closed");
+                word.append(text.substr(i + 1, close - i - 1));
+                i = close + 1;
+            } else {
+                word.push_back(text[i++]);
+            }
+        }
+        out.push_back(word);
+    }
+    return out;
+}
+
+std::string trim(std::string_view s) {
+    auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string key_form(std::string_view s) {
+    std::string out;
+    for (char c : trim(s)) {
+        if (c == '\t') c = ' ';
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+bool is_number(std::string_view word) {
+    return !word.empty() && word.size() <= 9 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int number_in(std::string_view word, int lo, int hi, const std::string& what, const std::string& file, int line) {
+    bool negative = !word.empty() && word[0] == '-';
+    std::string_view digits = negative ? word.substr(1) : word;
+    if (!is_number(digits))
+        fail(file, line, what + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                             ", not \"" + std::string(word) + "\"");
+    int value = std::stoi(std::string(digits)) * (negative ? -1 : 1);
+    if (value < lo || value > hi)
+        fail(file, line, what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                             std::to_string(value));
+    return value;
+}
+
+int minutes_seconds(std::string_view word, int max_seconds, const std::string& what, const std::string& file,
+                    int line) {
+    auto colon = word.find(':');
+    int seconds = 0;
+    if (colon == std::string_view::npos) {
+        seconds = number_in(word, 0, max_seconds, what + " in seconds", file, line);
+    } else {
+        auto m = word.substr(0, colon), s = word.substr(colon + 1);
+        if (!is_number(m) || !is_number(s) || s.size() != 2)
+            fail(file, line, what + " must be minutes:seconds such as 3:25, not \"" + std::string(word) + "\"");
+        int sec = std::stoi(std::string(s));
+        if (sec > 59) fail(file, line, what + " has more than 59 seconds: \"" + std::string(word) + "\"");
+        seconds = std::stoi(std::string(m)) * 60 + sec;
+    }
+    if (seconds > max_seconds)
+        fail(file, line, what + " is longer than " + std::to_string(max_seconds / 60) + ":" +
+                             (max_seconds % 60 < 10 ? "0" : "") + std::to_string(max_seconds % 60));
+    return seconds;
+}
+
+}  // namespace kad::station

@@ -1,0 +1,50 @@
+#pragma once
+// Reading the station's text files: lines with their numbers, words, and mistakes named by file and line.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kad::station {
+
+/// One meaningful line of a text file: comments (from '#') and blank lines are gone.
+struct TextLine {
+    int number = 0;
+    std::string text;
+};
+
+/// A text file of the station directory, read whole.
+struct TextFile {
+    std::string name;  // as shown in messages: "songs.tsv"
+    std::vector<TextLine> lines;
+    bool present = false;
+};
+
+/// Reads `name` from `dir`. Comments run from '#' to the line end unless `keep_hash`; a missing file gives
+/// an empty TextFile, or a Fatal when `required`.
+TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required,
+                        bool keep_hash = false);
+
+/// Ends the build: "file:line: message".
+[[noreturn]] void fail(const std::string& file, int line, const std::string& message);
+
+/// Splits on blanks and tabs; "double quotes" keep a group of words together (quotes removed).
+std::vector<std::string> words(std::string_view text, const std::string& file, int line);
+
+/// Blanks trimmed at both ends.
+std::string trim(std::string_view s);
+std::string upper(std::string_view s);
+/// Lower case with runs of blanks made one blank: the way setting names are compared.
+std::string key_form(std::string_view s);
+
+/// A whole number in lo..hi, or a Fatal that names what it was meant to be.
+int number_in(std::string_view word, int lo, int hi, const std::string& what, const std::string& file, int line);
+/// True when the word is all digits (and not empty).
+bool is_number(std::string_view word);
+
+/// "m:ss" (or whole seconds) as seconds, at most `max_seconds`.
+int minutes_seconds(std::string_view word, int max_seconds, const std::string& what, const std::string& file,
+                    int line);
+
+}  // namespace kad::station
