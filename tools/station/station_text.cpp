@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include "data/musical_keys.h"
+#include "data/rule_names.h"
 #include "tools/station/text_lines.h"
 
 namespace kad::station {
@@ -231,15 +233,17 @@ Names read_names(const std::filesystem::path& dir) {
 
 int parse_key(const std::string& word, const std::string& file, int line) {
     if (word.empty()) return 0;
-    static const char* notes[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    static const char* flats[] = {"", "DB", "", "EB", "", "", "GB", "", "AB", "", "BB", ""};
-    std::string w = word;
-    bool minor = w.size() > 1 && w.back() == 'm';
-    if (minor) w.pop_back();
-    w = upper(w);
-    for (int i = 0; i < 12; ++i)
-        if (w == notes[i] || w == flats[i]) return i + 1 + (minor ? 12 : 0);
-    fail(file, line, "\"" + word + "\" is no musical key; write C, F#, Bb, or Am for minor");
+    // "A", "F#", "Bb", "Am", "Ebm": the note, then 'm' for a minor key.
+    bool minor = word.size() >= 2 && word.back() == 'm';
+    std::string note = minor ? word.substr(0, word.size() - 1) : word;
+    Byte code = 0;
+    if (!note.empty() && note.size() <= 2) {
+        note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+        note.resize(2, ' ');
+        code = key_code(Text<3>(note + (minor ? "m" : "M")));
+    }
+    if (code == 0) fail(file, line, "\"" + word + "\" is no musical key; write C, F#, Bb, or Am for minor");
+    return code;
 }
 
 int parse_tempo(const std::string& word, const std::string& file, int line) {
@@ -415,7 +419,7 @@ std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& name
                                           [&](const Role& r) { return r.code == s.role; });
             if (!known_role) fail(f, n, "role \"" + trim(s.role) + "\" is not named in categories.txt");
         }
-        if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 7, "the song type", f, n);
+        if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 4, "the song type", f, n);
         if (auto o = upper(cell("opener")); !o.empty()) s.opener = one_letter(o, "the opener", f, n);
         if (auto e = cell("end"); !e.empty()) s.end = one_letter(e, "the end mark", f, n);
         s.hold = parse_hold(cell("hold"), f, n);
@@ -703,6 +707,17 @@ struct FormatReader {
             }
             for (std::size_t i = 1; i < first; ++i)
                 if (is_number(w[i])) fail(f, n, "gives more priorities than the header has categories");
+            // A name after the number must be that rule's, so that a row cannot slip onto another rule.
+            std::string given, named, written;
+            for (std::size_t i = 1; i < first; ++i) {
+                written += (i > 1 ? " " : "") + w[i];
+                for (char c : upper(w[i]))
+                    if (std::isalnum(static_cast<unsigned char>(c))) given += c;
+            }
+            for (char c : RULNAM[rule].view())
+                if (std::isalnum(static_cast<unsigned char>(c))) named += c;
+            if (!given.empty() && given != named)
+                fail(f, n, "rule " + w[0] + " is " + std::string(RULNAM[rule].trimmed()) + ", not " + written);
         } else if (key == "priorities") {
             priority_columns.clear();
             for (std::size_t i = 1; i < w.size(); ++i) {
@@ -778,7 +793,11 @@ struct FormatReader {
             s.category = w[1] == "*" ? '*' : names.categories[static_cast<std::size_t>(category(w[1], n) - 1)].letter;
             s.limit = number_in(w[2], 0, 32767, "a special-artist limit", f, n);
             s.artist = upper(name_text(w, 3));
-            fmt.specials.push_back(s);
+            auto same = std::find_if(fmt.specials.begin(), fmt.specials.end(), [&](const Special& x) {
+                return x.artist == s.artist && x.category == s.category;
+            });
+            if (same != fmt.specials.end()) *same = s;  // a copied format changes the limit
+            else fmt.specials.push_back(s);
         } else if (key == "tempo") {
             need(3, "tempo FROM nine marks, such as tempo SS .....NNB.");
             int from = parse_tempo(w[1], f, n);
