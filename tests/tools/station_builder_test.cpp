@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "data/album_index.h"
+#include "data/catalog.h"
+#include "data/clocks.h"
+#include "data/index_sections.h"
+#include "data/names.h"
+#include "data/packets.h"
+#include "data/songs.h"
+#include "data/station_files.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "tests/support/station_checker.h"
+#include "tests/support/temp_dir.h"
+#include "tools/station/station_build.h"
+
+namespace kad {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tiny station: two categories, a packet, a duet, a gap in the carts, an album and a theme.
+const std::map<std::string, std::string> TINY = {
+    {"station.txt",
+     "call letters = KTST\n"
+     "dayparts = 6am 10am 3pm 7pm midnight\n"
+     "base date = 2026-03-15\n"
+     "backup date = 2026-03-14\n"},
+    {"categories.txt",
+     "[categories]\n"
+     "A 1 CURRENT\n"
+     "B 2 GOLD\n"
+     "[roles]\n"
+     "LV LIVE\n"},
+    {"songs.tsv",
+     "cart\ttitle\tartist\tartist2\talbum\tlabel\tcat\tlevel\tpacket\tlength\tthemes\n"
+     "1\tTHE BLUE RIVER SONG\tANNA ASH\t\tRIVER ALBUM\tR001-01\tA\t1\t\t3:30\t\n"
+     "2\tGREEN TREE\tBEN BELL\tANNA ASH\tRIVER ALBUM\tR001-02\tA\t1\t3\t4:00\t\n"
+     "3\tGREEN TREE\tBEN BELL\t\t\tR002\tA\t1\t3\t4:10\t\n"
+     "4\tHELLO\tCARA CROSS\t\t\t\tA\t1\t\t3:00\t\n"
+     "5\tGOLDEN DAYS\tANNA ASH\t\t\t\tB\t2\t\t3:10\tSUMMER\n"
+     "7\tLAST ONE\tDAN DUNN\t\t\t\tB\t2\t\t2:59\t\n"},
+    {"themes.txt", "4 SUMMER\n"},
+};
+
+/// Writes a text directory: the tiny station with some files replaced.
+fs::path write_text(const fs::path& dir, const std::map<std::string, std::string>& changes = {}) {
+    fs::create_directories(dir);
+    auto files = TINY;
+    for (const auto& [name, body] : changes) files[name] = body;
+    for (const auto& [name, body] : files)
+        if (!body.empty()) std::ofstream(dir / name) << body;
+    return dir;
+}
+
+/// Opens the built station in the current directory as the programs do.
+void open_station() {
+    OPLP();
+    IOSTN('R', SETUP);
+    set_highest_cart(SETUP.MAXCRT);
+    OPTUNE();
+    OPTA();
+    OPCLOC();
+    OPKAT();
+    ASSERT_TRUE(file_open(ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD, OpenHow::Existing));
+    file_read(ALBUM_UNIT, 1, ALBHDR);
+}
+
+SONG song(Cart cart) {
+    SONG s;
+    IOTUNE('R', cart, s);
+    return s;
+}
+
+std::string bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(StationBuilder, ListsRunInFileOrderWithPacketsInPlaceOfTheirFirstSong) {
+    TempDir tmp;
+    station::build_station(write_text("text"), "st");
+    fs::current_path("st");
+    open_station();
+    LISTS lists;
+    IOLIST('R', lists);
+
+    const Cart packet = packet_pointer(1, 1, 3);
+    EXPECT_EQ(lists.letters.str(), "AB");
+    EXPECT_EQ(lists.pass[1], 2);
+    EXPECT_EQ(lists.heads[list_index(1, 1)], 1);
+    EXPECT_EQ(lists.tails[list_index(1, 1)], 4);
+    EXPECT_EQ(lists.counts[list_index(1, 1)], 4);  // the packet counts with its two songs
+    EXPECT_EQ(lists.heads[list_index(2, 2)], 5);
+    EXPECT_EQ(lists.tails[list_index(2, 2)], 7);
+    EXPECT_EQ(lists.counts[list_index(2, 2)], 2);
+    EXPECT_EQ(lists.counts[list_index(1, 2)], 0);
+
+    // 1 -> packet [2, 3] -> 4
+    EXPECT_EQ(song(1).FP, packet);
+    EXPECT_EQ(song(1).BP, 0);
+    EXPECT_EQ(song(2).BP, packet);
+    EXPECT_EQ(song(2).FP, 3);
+    EXPECT_EQ(song(2).PK, 3);
+    EXPECT_EQ(song(3).BP, 2);
+    EXPECT_EQ(song(3).FP, 0);
+    EXPECT_EQ(song(4).BP, packet);
+    EXPECT_EQ(song(4).FP, 0);
+    PACKET entry;
+    IOPACK('R', 1, 1, 3, entry);
+    EXPECT_EQ(entry.first, 2);
+    EXPECT_EQ(entry.last, 3);
+    EXPECT_EQ(entry.count, 2);
+    EXPECT_EQ(entry.forward, 4);
+    EXPECT_EQ(entry.backward, 1);
+    EXPECT_EQ(entry.last_play, 0);
+
+    EXPECT_EQ(song(5).FP, 7);
+    EXPECT_EQ(song(7).BP, 5);
+    EXPECT_EQ(song(6).TITLID, 0);  // the gap is no song
+    EXPECT_EQ(song(5).SNGLEN, 190);
+    EXPECT_EQ(song(5).CAT, 'B');
+    EXPECT_EQ(song(5).LV, 2);
+    file_close_range(1, MaxUnit);
+    auto findings = check_station(".");
+    EXPECT_TRUE(findings.empty()) << findings_text(findings);
+}
+
+TEST(StationBuilder, NamesIndexesAlbumAndCatalogAreBuilt) {
+    TempDir tmp;
+    station::build_station(write_text("text"), "st");
+    fs::current_path("st");
+    open_station();
+
+    // Song titles first, the album's name after them; a title two songs share has one number.
+    EXPECT_EQ(SETUP.MAXCRT, 7);
+    EXPECT_EQ(SETUP.NSONGS, 7);
+    EXPECT_EQ(SETUP.NT, 6);
+    EXPECT_EQ(SETUP.NTKEY, 5);
+    EXPECT_EQ(SETUP.NA, 4);
+    EXPECT_EQ(SETUP.CALLS.str(), "KTST");
+    EXPECT_EQ(SETUP.BASDAT, (std::array<Word, 3>{26, 3, 15}));
+    EXPECT_EQ(SETUP.BAKDAT, (std::array<Word, 3>{3, 14, 26}));
+    EXPECT_EQ(song(2).TITLID, song(3).TITLID);
+    Name name;
+    IOTITL('R', song(2).TITLID, name);
+    EXPECT_EQ(name.str(), "GREEN TREE");
+    IOTITL('R', 6, name);
+    EXPECT_EQ(name.str(), "RIVER ALBUM");
+    IOARTS('R', song(2).ARTID2, name);
+    EXPECT_EQ(name.str(), "ANNA ASH");
+
+    SectionLayout layout{SETUP.MAXCRT, SETUP.NT};
+    SectionRecord buf;
+    Word title = 0, album = 0;
+    IOLPX2('F', layout, 2, buf, title, album);
+    EXPECT_EQ(title, song(2).TITLID);
+    EXPECT_EQ(album, 6);
+    IOLPX2('F', layout, 4, buf, title, album);
+    EXPECT_EQ(album, 0);
+    std::array<Word, 4> artists{};
+    IOLPX4('F', layout, 2, buf, artists);
+    EXPECT_EQ(artists, (std::array<Word, 4>{song(2).ARTID1, song(2).ARTID2, 0, 0}));
+    KeyRecord keys;
+    IOTIX3('R', layout, 1, keys);
+    EXPECT_EQ(keys[0], 'B');  // THE BLUE RIVER SONG
+    EXPECT_EQ(keys[170], 'R');
+    EXPECT_EQ(keys[340], 'S');
+
+    Cart found = 0;
+    ALBIDX('F', found, Text<4>("R001"), Text<2>("02"), 0);
+    EXPECT_EQ(found, 2);
+    ALBIDX('F', found, Text<4>("R002"), Text<2>("  "), 0);
+    EXPECT_EQ(found, 3);
+
+    SONG_CATALOG slot;
+    IOSCAT('R', 5, slot);
+    EXPECT_EQ(slot.themes[1], 4);
+    Text<12> theme;
+    IOKAT('R', 4, theme);
+    EXPECT_EQ(theme.str(), "SUMMER");
+    IOKAT('R', 5, theme);
+    EXPECT_TRUE(theme.blank());
+}
+
+TEST(StationBuilder, FormatsWeekAndClocksAreStored) {
+    TempDir tmp;
+    station::build_station(
+        write_text("text",
+                   {{"week.txt", "format all 2*6 1*18\nclock mon-fri 1*24\nclock sat-sun 2*24\n"},
+                    {"clocks.txt",
+                     "default 3 TOP OF THE HOUR\n"
+                     "[clock 1 DAY]\nbreak 0:00 0:10 $03\nA 1 opener=X mood=3P\nB * artist=\"BEN BELL\"\n"
+                     "break 20:00 2:30 STOP SET\nA * theme=SUMMER sound=NA timing=T segue=+\n"
+                     "[clock 2 NIGHT]\nbreak 0:00 0:10\nB 2\n"},
+                    {"formats.txt",
+                     "[format 1]\npriorities A B\n23 SAME ARTIST 7 4\n12 9 9\nshares A 60 30 10\ndepth A1 3\n"
+                     "minsep B2 1d 2h 30m\n"
+                     "[format 2 like 1]\npriorities B\n23 5\n"}}),
+        "st");
+    fs::current_path("st");
+    open_station();
+
+    CATEGORY_SETUP setup;
+    IOCAT('R', setup);
+    EXPECT_EQ(format_number(setup, 1, 1), 2);   // clock hour 0
+    EXPECT_EQ(format_number(setup, 7, 7), 1);   // clock hour 6, Sunday
+
+    LISTS lists;
+    FORMAT_TABLES tables;
+    tables.number = 2;
+    IOCTAB('R', tables);
+    IOSECT('R', lists, tables);
+    EXPECT_EQ(tables.RULPRI[23][1], 7);
+    EXPECT_EQ(tables.RULPRI[23][2], 5);  // changed in the copy
+    EXPECT_EQ(tables.RULPRI[12][2], 9);
+    EXPECT_EQ(tables.level_share[1][2], 30);
+    EXPECT_EQ(lists.depth[list_index(1, 1)], 3);
+    EXPECT_EQ(tables.MINSEP.days[list_index(2, 2)], 1);
+    EXPECT_EQ(tables.MINSEP.hours[list_index(2, 2)], 2);
+    EXPECT_EQ(tables.MINSEP.minutes[list_index(2, 2)], 30);
+    EXPECT_EQ(tables.TMPTAB.letter(1, 1), 'Y');  // no tempo table: everything may follow
+
+    ClockTable week;
+    IOCHDR('R', week);
+    EXPECT_EQ(week[1], 1);
+    EXPECT_EQ(week[5 * 24 + 1], 2);  // Saturday
+    ClockRecord clock;
+    char status = ' ';
+    IOFLO('R', 1, clock, status);
+    auto entry = [&](int p) { return std::string(reinterpret_cast<const char*>(clock.data()) + 16 * (p - 1), 16); };
+    EXPECT_EQ(entry(1), "AX  3P      1   ");
+    EXPECT_EQ(entry(2), "B     0002  *   ");  // BEN BELL is artist 2
+    EXPECT_EQ(entry(3), "A +T  T004NA*   ");
+    EXPECT_EQ(entry(4)[0], ' ');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clock.data()) + 377, 24), "020100000000000000000000");
+
+    ClockRecord breaks;
+    file_read(CLOCKS_UNIT, break_list_record(1), breaks);
+    auto first = break_entry(breaks, 1);
+    auto second = break_entry(breaks, 2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text.str(), "$03");
+    EXPECT_EQ(second->start, 20 * 60);
+    EXPECT_EQ(second->length, 150);
+    EXPECT_EQ(second->text.str(), "STOP SET");
+    ClockRecord text;
+    file_read(CLOCKS_UNIT, break_text_record(3), text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data()), 15), "TOP OF THE HOUR");
+}
+
+TEST(StationBuilder, NeverWritesIntoAStation) {
+    TempDir tmp;
+    auto text = write_text("text");
+    station::build_station(text, "st");
+    auto before = bytes_of("st/11TUNE.DAT");
+    write_text("text", {{"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\tlength\n9\tOTHER\tSOMEONE\tA\t1\t3:00\n"}});
+    try {
+        station::build_station(text, "st");
+        FAIL() << "a second build went through";
+    } catch (const Fatal& e) {
+        EXPECT_NE(std::string(e.what()).find("already holds a station"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(bytes_of("st/11TUNE.DAT"), before);
+    EXPECT_FALSE(fs::exists("st/.mkstation-building"));
+}
+
+TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
+    struct Case {
+        const char* file;
+        const char* body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\tlength\n1\tA\tB\tZ\t1\t3:00\n",
+         "songs.tsv:2: \"Z\" is no category"},
+        {"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\tlength\n1\tA\tB\tA\t1\t3:00\n1\tC\tD\tA\t1\t3:00\n",
+         "songs.tsv:3: cart 1 is also on line 2"},
+        {"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\tpacket\tlength\n1\tA\tB\tA\t2\t36\t3:00\n",
+         "songs.tsv:2: packet slots above 35 hold level 1 songs only"},
+        {"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\tlength\n1\tA\tB\tA\t1\t3:75\n",
+         "songs.tsv:2: the length has more than 59 seconds"},
+        {"songs.tsv", "cart\ttitle\tartist\tlabel\tcat\tlevel\tlength\n1\tA\tB\tX1-01\tA\t1\t3:00\n2\tC\tD\tX1-01\tA\t1\t3:00\n",
+         "songs.tsv:3: label X1-01 is also on line 2"},
+        {"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\n", "songs.tsv:1: the header has no column \"length\""},
+        {"station.txt", "call letters = KTST\nbase date = 2026-02-30\n", "station.txt:2: the day of the month"},
+        {"station.txt", "colour = C\nshoe size = 9\n", "station.txt:2: unknown setting \"shoe size\""},
+        {"categories.txt", "[categories]\nA 1 ONE\nA 1 TWO\n", "categories.txt:3: category A is named twice"},
+        {"week.txt", "clock all 1*23\n", "week.txt:1: gives 23 hours"},
+        {"week.txt", "clock all 5*24\n", "week.txt:1: clock 5 is not defined"},
+        {"clocks.txt", "[clock 1 X]\nA 1\n", "clocks.txt:2: a clock begins with a break"},
+        {"clocks.txt", "[clock 1 X]\nbreak 0:00 0:10\nA 1 artist=NOBODY\n", "clocks.txt:3: artist \"NOBODY\" sings no song"},
+        {"formats.txt", "[format 1]\npriorities A B\n3 TEMPO 1 2\n", "formats.txt:3: rule 3 is MOOD INTENSITY, not TEMPO"},
+        {"formats.txt", "[format 1]\npriorities A B\n1 5\n", "formats.txt:3: gives fewer priorities"},
+        {"formats.txt", "[format 2 like 1]\n", "formats.txt:1: format 1 must be defined before it is copied"},
+        {"themes.txt", "1 A VERY LONG THEME NAME\n", "themes.txt:1: a theme name is at most 12 characters"},
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        auto text = write_text("text", {{c.file, c.body}});
+        try {
+            station::build_station(text, "st");
+            ADD_FAILURE() << c.file << " built: " << c.body;
+        } catch (const Fatal& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        EXPECT_FALSE(fs::exists("st")) << c.message;
+    }
+}
+
+TEST(StationBuilder, TheSampleBuilds) {
+    TempDir tmp;
+    auto summary = station::build_station(fs::path(KADENTRA_SOURCE_DIR) / "sample", "st");
+    EXPECT_NE(summary.find("464 songs"), std::string::npos) << summary;
+    fs::current_path("st");
+    open_station();
+    LISTS lists;
+    IOLIST('R', lists);
+    int songs = 0;
+    for (int i = 1; i <= LIST_COUNT; ++i) songs += lists.counts[i];
+    EXPECT_EQ(songs, 464);
+    EXPECT_EQ(SETUP.MAXCRT, 999);
+    file_close_range(1, MaxUnit);
+    CheckOptions options;
+    options.bounds = std::array<int, 5>{7, 11, 16, 20, 25};  // 6am 10am 3pm 7pm midnight
+    options.exact_plays = true;
+    auto findings = check_station(".", options);
+    EXPECT_TRUE(findings.empty()) << findings_text(findings);
+}
+
+}  // namespace
+}  // namespace kad
