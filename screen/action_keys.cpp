@@ -43,6 +43,7 @@ KeyCode read_with_help(const FLDREC* field) {
                 continue;  // the help page names no further help
             }
             std::string name(shown->help.data(), strnlen(shown->help.data(), shown->help.size()));
+            name.erase(name.find_last_not_of(' ') + 1);
             if (!help_open && first_f1 && field != nullptr && field->help_number() >= 1)
                 name += std::to_string(field->help_number());
             first_f1 = false;

@@ -84,7 +84,7 @@ std::string form_key(std::string_view name) {
     std::string key;
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') {
         for (char c : name.substr(0, 8)) {
-            if (c == '\0') break;
+            if (c == '\0' || c == ' ') break;  // blank-padded by a caller that keeps names in fields
             key += c;
         }
     } else {
@@ -139,7 +139,8 @@ FormHeader load_form(std::string_view name, WINREC& w) {
         sys_seek(unit, 0, static_cast<long>(entry->position));
     } else {
         // Not in the library (or no library): the form's own file.
-        path = resolve_name(key + (kind ? ".hlp" : ".frm"), _fms.form_dir);
+        std::string dir = _fms.form_dir.substr(0, _fms.form_dir.size() - 1);
+        path = resolve_name(key + (kind ? ".hlp" : ".frm"), dir);
         if (!file_open(FormFileUnit, path, 1, OpenHow::Existing, Sharing::DenyNone))
             fms_fatal("Can't open file ", path.c_str());
         unit = FormFileUnit;

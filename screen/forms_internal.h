@@ -14,7 +14,7 @@ constexpr int LibraryUnit = 98;
 constexpr int FormFileUnit = 97;
 
 /// The key a form is looked up by: a name that begins with a lower-case letter is taken up to its first
-/// NUL (at most eight characters), any other up to its first blank or NUL (at most six).
+/// NUL or blank (at most eight characters), any other up to its first blank or NUL (at most six).
 std::string form_key(std::string_view name);
 /// The key cut to the six characters by which windows are known.
 std::string window_key(std::string_view name);

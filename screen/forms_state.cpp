@@ -49,6 +49,7 @@ void fms_start(char colour) { fms_init(colour, 'Y'); }
 
 void fms_init(char colour, char wait) {
     std::string dir = fms_prog_dir();
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     _fms.form_dir = resolve_name("FRM", dir) + "/";
     fms_close_lib();
     std::string library = resolve_name("forms.lib", dir);
