@@ -19,12 +19,13 @@ std::string form_key(std::string_view name);
 /// The key cut to the six characters by which windows are known.
 std::string window_key(std::string_view name);
 
-/// Reads the form (or, while help loading is on, the help form) of that name into a window record,
-/// checking that everything in it lies inside the form; the place is left to the caller.
+/// Where a form asks to be shown when the caller leaves the place to it.
 struct FormHeader {
     int default_row = 0;
     int default_col = 0;
 };
+/// Reads the form (or, while help loading is on, the help form) of that name into a window record,
+/// checking that everything in it lies inside the form; the place is left to the caller.
 FormHeader load_form(std::string_view name, WINREC& into);
 
 /// Ends the program on a form or library whose bytes do not hold together.
