@@ -65,7 +65,7 @@ void fms_init(char colour, char wait) {
     _fms.error_shown = 0;
     _fms.help_loading = 0;
     _fms.retrace_wait = wait == 'Y' ? 1 : 0;
-    if (terminal_monochrome()) {
+    if ((sys_equipment() & 0x30) == 0x30) {  // a monochrome adapter
         _fms.retrace_wait = 0;
     } else if (colour == '?') {
         colour = 'C';
