@@ -1,0 +1,98 @@
+#pragma once
+// The scheduling log: the message table, the 80-column line, the output to the print unit and the
+// console, and the line writers of the pass.
+//
+// Every fixed word of the log is a text of LOGMSG with the column of its value; a station of another
+// language replaces them from SCHD.TRN beside the programs.
+
+#include <string_view>
+
+#include "engine/pass_state.h"
+
+namespace kad {
+
+constexpr int LOG_TEXTS = 180;
+constexpr int LOG_COLUMNS = 80;
+
+/// One text of the message table and the column (1..26) of its value; 0 = it takes no value.
+struct LogText {
+    Text<26> MSGTXT;
+    Word MSGLEN = 0;
+};
+
+/// LOGMSG, the message table: built-in English texts, replaceable from SCHD.TRN.
+extern Table1<LogText, LOG_TEXTS> LOGMSG;
+
+/// An 80-column log line built from blanks; nothing is written outside it.
+struct LogLine {
+    Text<LOG_COLUMNS> text;
+    /// Puts TEXT at column COL (1-based); what would pass column 80 is dropped.
+    void at(int col, std::string_view s);
+    /// Puts a number right-aligned in WIDTH columns at COL.
+    void number(int col, long value, int width);
+    void put(int col, char c) { at(col, std::string_view(&c, 1)); }
+};
+
+/// Puts the built-in texts back into LOGMSG.
+void reset_log_texts();
+
+/// Loads SCHD.TRN from the program's directory into LOGMSG; a missing file ends the program.
+void LDTRN();
+
+/// Writes LINE, without its trailing blanks, to the print unit unless switch B is 'N' and to the
+/// console when switch A is 'Y'.
+void OUTLIN(const LogSwitches& log, const LogLine& line);
+
+/// Writes a blank line to the outputs whose switches are 'Y'.
+void LNBLNK(const LogSwitches& log);
+
+/// Copies the first MSGLEN(N) - 1 characters of text N at the running column P and advances P.
+void LNMSG(int n, int& p, LogLine& line);
+
+/// Starts a song line with the current song's album code; returns the next free column.
+int LNPFX(const Engine& e, LogLine& line);
+
+/// The key part of a harmony rejection line.
+void LNKEYS(const Engine& e, char mode, int& p, LogLine& line, int key, int n);
+
+/// A 24-character artist label: slot N of the hour's artists, or artist |V| of 11TA.DAT.
+Text<24> LBL24(const Engine& e, int n, int v);
+
+/// True when the position-level gate lets a line about the candidate through.
+bool position_gate(const Engine& e);
+
+/// Start of the pass, with the start time.
+void LNSTRT(Engine& e, const Text<8>& time);
+/// Heading of a category.
+void LNCATH(const Engine& e);
+/// Heading of an hour.
+void HRHEAD(const Engine& e, int phase, int month, int kind, const Text<2>& clock);
+/// An hour whose quota was not filled.
+void LNQUOT(const Engine& e);
+/// A song placed at POS.
+void LNPLCD(const Engine& e, int pos);
+/// A song placed after priorities were dropped.
+void LNPDRP(const Engine& e, int pos);
+/// The rules not tested at a placement of a song at its maximum separation.
+void LNPNTS(const Engine& e, int pos);
+/// The search raises the test level.
+void LNTSTP(const Engine& e, int pos);
+/// All candidates of the category's levels tried.
+void LNMAXC(const Engine& e);
+/// The candidate is already in this hour.
+void LNSAMH(const Engine& e);
+/// No song could be placed with all priorities dropped.
+void LNNOMU(Engine& e, int pos);
+/// A position given up before its tests; M1 and M2 are the two texts of the reason.
+void LNPOSN(const Engine& e, int pos, int m1, int m2);
+/// A special-artist rejection.
+void LNSPAR(const Engine& e, int pos, int artist);
+/// A level is recycled.
+void LNRCYC(const Engine& e, int level);
+/// The pass was interrupted by Ctrl-Break; always reaches both outputs.
+void LNINTR(Engine& e);
+/// A line of free text (fallbacks, re-offers, recycling notes) to the console when switch A is 'Y'
+/// and to the print unit unless switch B is 'N'.
+void log_note(const LogSwitches& log, std::string_view text);
+
+} // namespace kad

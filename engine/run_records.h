@@ -1,0 +1,30 @@
+#pragma once
+// The engine's side of the run work file: loading the run and the day, the log policy, and the position
+// records between the file and the position grid.
+
+#include "engine/pass_state.h"
+
+namespace kad {
+
+/// Loads the run: QRUN, QOPT and the day list fix the day, its weekday, play-time base and hours; reads
+/// the day grid and the comparison day, and marks the week's plays when no-repeat is on.
+void LDRUN(Engine& e);
+
+/// The log switches and print mode from QOPT, and the log policy QPOL when a switch is on.
+void RDPOL(Engine& e);
+
+/// The log switches of the current category: the pass's pair, switched off for levels without songs.
+void LOGFLG(Engine& e);
+
+/// 'R' reads the positions of the day and its neighbouring hours into the grid; 'W' writes back every
+/// position of hours 1-24 that holds a cart.
+void IOQDAY(Engine& e, char mode);
+
+/// One position record between the file and the grid: 'R' full form (short when its cart is 0), 'F'
+/// short form (full when its cart is not 0), 'W' full form, 'Y' short form with cart 0.
+void IOQPOS(Engine& e, char mode, int record, int position, int column);
+
+/// Loads the per-cart index tables (title, album, artists) for carts 1..MAXCRT.
+void LDCIDX(Engine& e);
+
+} // namespace kad
