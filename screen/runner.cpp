@@ -11,16 +11,18 @@
 namespace kad {
 
 int run_program(const Command& command) {
-    fms_close_lib();
-    file_close_range(1, 49);
-
     CommandRequest request = run_parse(command);
-    msg_working();
     if (request.kind == CommandRequest::Kind::Processor) {
+        // The caller goes on after the command, so its files and the form library stay open.
+        msg_working();
         std::string line = request.name;
         if (request.with_argument) line += " " + request.argument;
         return command_processor(line);
     }
+
+    fms_close_lib();
+    file_close_range(1, 49);
+    msg_working();
 
     std::vector<std::string> arguments;
     if (request.with_argument) arguments.push_back(request.argument);

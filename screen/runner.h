@@ -31,8 +31,9 @@ struct CommandRequest {
 /// Reads a command string. A leading "RUN" is dropped as three letters, so "RUNNER" names NER.
 CommandRequest run_parse(const Command& command);
 
-/// Starts the program of the command in place of this one; returns only for an "@" command, with the
-/// command processor's result. A failed start is shown, and after Esc the program ends with code 50.
+/// Closes every file and starts the program of the command in place of this one. A failed start is shown,
+/// and after Esc the program ends with code 50. An "@" command returns, with the command processor's
+/// result, and leaves the files open.
 int run_program(const Command& command);
 
 }  // namespace kad

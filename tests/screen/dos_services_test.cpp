@@ -104,5 +104,11 @@ TEST_F(DosServices, AFailedStartIsShownAndEndsTheProgramWithCode50) {
     EXPECT_FALSE(key_waiting());     // the error waited for Esc
 }
 
+TEST_F(DosServices, ACommandOfTheCommandProcessorComesBackWithTheFilesStillOpen) {
+    ASSERT_TRUE(file_open(13, "11LP.DAT", 512, OpenHow::CreateIfMissing));
+    run_program(Command("@print/t >nul"));
+    EXPECT_TRUE(file_is_open(13));
+}
+
 }  // namespace
 }  // namespace kad
