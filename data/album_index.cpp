@@ -6,6 +6,7 @@
 
 #include "data/small_routines.h"
 #include "data/station_files.h"
+#include "screen/runner.h"
 
 namespace kad {
 
@@ -218,6 +219,21 @@ void remove(const Key& key) {
 }
 
 }  // namespace
+
+void OPALB(char mode, AlbumRecord& header) {
+    if (mode != 'O' && mode != 'N') return;
+    OpenHow how = mode == 'O' ? OpenHow::Existing : OpenHow::CreateIfMissing;
+    if (!file_open(ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD, how)) {
+        if (mode == 'O') run_program(Command("VOSKAT ###X"));
+        fatal("cannot open 11ALBUM.DAT: " + file_error_text(last_file_error()));
+    }
+    // The header as the file holds it; a new or short file has an empty index.
+    AlbumRecord stored;
+    std::size_t got = file_read(ALBUM_UNIT, HEADER_REC, stored);
+    std::fill(stored.begin() + static_cast<long>(got), stored.end(), Byte(' '));
+    ALBHDR = stored;
+    if (mode == 'O') header = stored;
+}
 
 void IOALB(char mode, int recno, AlbumRecord& buf) {
     if (recno < HEADER_REC || recno > LAST_DATA) return;

@@ -22,6 +22,11 @@ using AlbumRecord = std::array<Byte, ALBUM_RECORD>;
 /// The header of the open album index, kept in memory; blank until the index is opened.
 extern AlbumRecord ALBHDR;
 
+/// 'O' opens the existing album index and reads its header into `header` and memory; when it cannot be
+/// opened, the album audit program VOSKAT is started in place of this one. 'N' opens the index, creating it
+/// empty when missing, and takes its header into memory only. Any other letter does nothing.
+void OPALB(char mode, AlbumRecord& header);
+
 /// 'R' reads record `recno` (1..121) into `buf`, the header from memory, a record the file lacks as
 /// blanks; 'W' writes `buf` as that record (the header also into memory); any other letter, or a record
 /// outside the index, does nothing.
