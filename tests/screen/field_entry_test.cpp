@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "platform/fatal.h"
 #include "tests/screen/forms_fixture.h"
 
@@ -250,6 +252,25 @@ TEST_F(FieldEntry, CellsTakeTheirOwnAttributesAndEditShowOnlyWaitsForAKey) {
     EXPECT_EQ(words[4], 5);
     txt_copy_words(words, words + 1, 0);
     EXPECT_EQ(words[0], 1);
+}
+
+}  // namespace
+}  // namespace kad
+
+namespace kad {
+namespace {
+
+TEST_F(FieldEntry, CtrlDOpensTheShellAndTheEditGoesOnWithEveryWindowRedrawn) {
+    ::setenv("SHELL", "/bin/true", 1);
+    ::unsetenv("PROMPT");
+    install({one_field_form()});
+    win_open("ENTRY", -1, -1, 1);
+    keys({BiosKey::typed('a'), BiosKey::CtrlD, BiosKey::typed('b'), BiosKey::Enter});
+    std::string text;
+    EXPECT_EQ(fms_edit(text, "NAME", 1), Action::Enter);
+    EXPECT_EQ(text, "ab      ");
+    EXPECT_EQ(screen_text(5, 10, 5), "Name:");  // the cleared screen was drawn again
+    EXPECT_EQ(std::getenv("PROMPT"), nullptr);
 }
 
 }  // namespace
