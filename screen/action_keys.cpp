@@ -1,5 +1,6 @@
 // Keys: the action code of every key, key reading with F1 help, the cursor and the beep.
 
+#include <algorithm>
 #include <string>
 
 #include "screen/fms.h"
@@ -42,7 +43,7 @@ KeyCode read_with_help(const FLDREC* field) {
                 if (!help_open) return key;
                 continue;  // the help page names no further help
             }
-            std::string name(shown->help.data(), strnlen(shown->help.data(), shown->help.size()));
+            std::string name(shown->help.begin(), std::find(shown->help.begin(), shown->help.end(), '\0'));
             name.erase(name.find_last_not_of(' ') + 1);
             if (!help_open && first_f1 && field != nullptr && field->help_number() >= 1)
                 name += std::to_string(field->help_number());

@@ -214,7 +214,7 @@ std::optional<std::string> find_text(const WINREC& w, const Text<6>& name) {
         if (std::memcmp(&t[at], name.data(), 6) == 0) {
             const char* text = reinterpret_cast<const char*>(&t[at + 7]);
             std::size_t n = std::min(length, end - (at + 7));
-            return std::string(text, strnlen(text, n));
+            return std::string(text, std::find(text, text + n, '\0'));
         }
         at += 7 + length;
     }
