@@ -274,10 +274,10 @@ TEST(StationBuilder, NeverWritesIntoAStation) {
 
 TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
     struct Case {
-        const char* file;
-        const char* body;
-        const char* message;
+        std::string file, body, message;
     };
+    std::string crowded = "[clock 1 X]\nbreak 0:00 0:10\n";
+    for (int p = 1; p <= 21; ++p) crowded += "A 1\n";
     const Case cases[] = {
         {"songs.tsv", "cart\ttitle\tartist\tcat\tlevel\tlength\n1\tA\tB\tZ\t1\t3:00\n",
          "songs.tsv:2: \"Z\" is no category"},
@@ -296,6 +296,7 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
         {"week.txt", "clock all 1*23\n", "week.txt:1: gives 23 hours"},
         {"week.txt", "clock all 5*24\n", "week.txt:1: clock 5 is not defined"},
         {"clocks.txt", "[clock 1 X]\nA 1\n", "clocks.txt:2: a clock begins with a break"},
+        {"clocks.txt", crowded, "clocks.txt:23: a clock has at most 20 positions"},
         {"clocks.txt", "[clock 1 X]\nbreak 0:00 0:10\nA 1 artist=NOBODY\n", "clocks.txt:3: artist \"NOBODY\" sings no song"},
         {"formats.txt", "[format 1]\npriorities A B\n3 TEMPO 1 2\n", "formats.txt:3: rule 3 is MOOD INTENSITY, not TEMPO"},
         {"formats.txt", "[format 1]\npriorities A B\n1 5\n", "formats.txt:3: gives fewer priorities"},

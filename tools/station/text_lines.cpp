@@ -85,6 +85,17 @@ std::string key_form(std::string_view s) {
     return out;
 }
 
+std::string joined(const std::vector<std::string>& w, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < w.size(); ++i) out += (out.empty() ? "" : " ") + w[i];
+    return out;
+}
+
+char one_letter(const std::string& value, const std::string& what, const std::string& file, int line) {
+    if (value.size() != 1) fail(file, line, what + " must be one character, not \"" + value + "\"");
+    return value[0];
+}
+
 bool is_number(std::string_view word) {
     return !word.empty() && word.size() <= 9 &&
            std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -38,6 +38,12 @@ std::string upper(std::string_view s);
 /// Lower case with runs of blanks made one blank: the way setting names are compared.
 std::string key_form(std::string_view s);
 
+/// Words `from` onwards joined by single blanks: a name written across several words.
+std::string joined(const std::vector<std::string>& words, std::size_t from);
+
+/// The value as its one character, or a Fatal naming `what`.
+char one_letter(const std::string& value, const std::string& what, const std::string& file, int line);
+
 /// A whole number in lo..hi, or a Fatal that names what it was meant to be.
 int number_in(std::string_view word, int lo, int hi, const std::string& what, const std::string& file, int line);
 /// True when the word is all digits (and not empty).

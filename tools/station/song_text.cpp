@@ -1,0 +1,234 @@
+#include "tools/station/text_readers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "data/musical_keys.h"
+#include "tools/station/text_lines.h"
+
+namespace kad::station {
+namespace {
+
+constexpr int MAX_NAME = 24;
+
+// ---- songs.tsv -------------------------------------------------------------------------------------------
+
+int parse_key(const std::string& word, const std::string& file, int line) {
+    if (word.empty()) return 0;
+    // "A", "F#", "Bb", "Am", "Ebm": the note, then 'm' for a minor key.
+    bool minor = word.size() >= 2 && word.back() == 'm';
+    std::string note = minor ? word.substr(0, word.size() - 1) : word;
+    Byte code = 0;
+    if (!note.empty() && note.size() <= 2) {
+        note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+        note.resize(2, ' ');
+        code = key_code(Text<3>(note + (minor ? "m" : "M")));
+    }
+    if (code == 0) fail(file, line, "\"" + word + "\" is no musical key; write C, F#, Bb, or Am for minor");
+    return code;
+}
+
+int parse_timbre(const std::string& word, const std::string& file, int line) {
+    if (word.empty()) return 0;
+    if (word.size() != 2 || word[0] < '1' || word[0] > '5' || word[1] < '1' || word[1] > '5')
+        fail(file, line, "a timbre is two digits 1 to 5 (opening and closing), not \"" + word + "\"");
+    return (word[0] - '1') * 5 + (word[1] - '0');
+}
+
+// "all:0-5;sat:22-23": the clock hours in which the song is held back, by day type.
+std::array<Byte, 9> parse_hold(const std::string& text, const std::string& file, int line) {
+    std::array<Byte, 9> masks{};
+    std::string rest = text;
+    while (!trim(rest).empty()) {
+        auto semi = rest.find(';');
+        std::string group = trim(rest.substr(0, semi));
+        rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
+        auto colon = group.find(':');
+        if (colon == std::string::npos)
+            fail(file, line, "hours held back are written days:hours, such as all:0-5 or sat:6-9,22");
+        std::vector<int> rows;
+        std::string days = key_form(group.substr(0, colon));
+        for (std::size_t p = 0; p <= days.size();) {
+            auto plus = days.find('+', p);
+            auto d = trim(days.substr(p, plus == std::string::npos ? std::string::npos : plus - p));
+            if (d == "all") rows.insert(rows.end(), {0, 1, 2});
+            else if (d == "wk" || d == "weekdays") rows.push_back(0);
+            else if (d == "sat") rows.push_back(1);
+            else if (d == "sun") rows.push_back(2);
+            else fail(file, line, "days of held-back hours are wk, sat, sun or all, not \"" + d + "\"");
+            if (plus == std::string::npos) break;
+            p = plus + 1;
+        }
+        std::string hours = group.substr(colon + 1);
+        for (std::size_t p = 0; p <= hours.size();) {
+            auto comma = hours.find(',', p);
+            auto range = trim(hours.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
+            auto dash = range.find('-');
+            int lo = number_in(range.substr(0, dash), 0, 23, "a held-back clock hour", file, line);
+            int hi = dash == std::string::npos ? lo
+                                                : number_in(range.substr(dash + 1), 0, 23, "a held-back clock hour",
+                                                            file, line);
+            if (hi < lo) fail(file, line, "the hour range " + range + " runs backwards");
+            for (int clock_hour = lo; clock_hour <= hi; ++clock_hour)
+                for (int row : rows)
+                    masks[static_cast<std::size_t>(row * 3 + clock_hour / 8)] |=
+                        static_cast<Byte>(0x80 >> (clock_hour % 8));
+            if (comma == std::string::npos) break;
+            p = comma + 1;
+        }
+    }
+    return masks;
+}
+
+std::array<Byte, 6> parse_appeal(const std::string& text, const std::string& file, int line) {
+    std::array<Byte, 6> out{};
+    std::string digits;
+    for (char c : text)
+        if (c != ' ') digits.push_back(c);
+    if (digits.empty()) return out;
+    if (digits.size() != 12 || !is_number(digits.substr(0, 6)) || !is_number(digits.substr(6)))
+        fail(file, line, "audience appeal is six pairs of digits, such as 55 64 73 82 41 20");
+    for (std::size_t a = 0; a < 6; ++a)
+        out[a] = static_cast<Byte>((digits[2 * a] - '0') * 10 + (digits[2 * a + 1] - '0'));
+    return out;
+}
+
+std::string checked_name(const std::string& value, const std::string& what, const std::string& file, int line) {
+    auto v = trim(value);
+    if (v.size() > MAX_NAME) fail(file, line, what + " is longer than 24 characters: \"" + v + "\"");
+    return v;
+}
+
+}  // namespace
+
+std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& names) {
+    auto file = read_text_file(dir, "songs.tsv", true, true);
+    const std::string& f = file.name;
+    if (file.lines.empty()) fail(f, 0, "holds no header line");
+    static const std::vector<std::string> known = {
+        "cart", "title", "artist", "artist2", "album", "label", "cat", "level", "packet", "length",
+        "tempo", "timbre", "mood", "key_in", "key_out", "sounds", "role", "type", "opener", "end",
+        "hold", "appeal", "group", "themes"};
+    std::map<std::string, std::size_t> column;
+    {
+        const auto& [n, text] = file.lines.front();
+        std::size_t i = 0;
+        for (std::size_t p = 0; p <= text.size(); ++i) {
+            auto tab = text.find('\t', p);
+            auto name = key_form(text.substr(p, tab == std::string::npos ? std::string::npos : tab - p));
+            if (std::find(known.begin(), known.end(), name) == known.end())
+                fail(f, n, "unknown column \"" + name + "\"");
+            if (!column.emplace(name, i).second) fail(f, n, "column \"" + name + "\" is named twice");
+            if (tab == std::string::npos) break;
+            p = tab + 1;
+        }
+        for (const char* need : {"cart", "title", "artist", "cat", "level", "length"})
+            if (!column.contains(need)) fail(f, n, std::string("the header has no column \"") + need + "\"");
+    }
+    std::vector<Song> songs;
+    std::map<int, int> cart_lines;
+    for (std::size_t li = 1; li < file.lines.size(); ++li) {
+        const auto& [n, text] = file.lines[li];
+        std::vector<std::string> cells;
+        for (std::size_t p = 0; p <= text.size();) {
+            auto tab = text.find('\t', p);
+            cells.push_back(trim(text.substr(p, tab == std::string::npos ? std::string::npos : tab - p)));
+            if (tab == std::string::npos) break;
+            p = tab + 1;
+        }
+        if (cells.size() > column.size())
+            fail(f, n, "has " + std::to_string(cells.size()) + " columns, the header " +
+                           std::to_string(column.size()));
+        auto cell = [&](const char* name) -> std::string {
+            auto it = column.find(name);
+            return it == column.end() || it->second >= cells.size() ? std::string() : cells[it->second];
+        };
+        Song s;
+        s.line = n;
+        s.cart = number_in(cell("cart"), 1, 7500, "the cart", f, n);
+        if (auto [it, fresh] = cart_lines.emplace(s.cart, n); !fresh)
+            fail(f, n, "cart " + std::to_string(s.cart) + " is also on line " + std::to_string(it->second));
+        s.title = upper(checked_name(cell("title"), "the title", f, n));
+        if (s.title.empty()) fail(f, n, "the song has no title");
+        s.artist = upper(checked_name(cell("artist"), "the artist", f, n));
+        if (s.artist.empty()) fail(f, n, "the song has no artist");
+        s.artist2 = upper(checked_name(cell("artist2"), "the second artist", f, n));
+        s.album = upper(checked_name(cell("album"), "the album", f, n));
+        if (auto label = upper(cell("label")); !label.empty()) {
+            auto dash = label.find('-');
+            s.label_code = label.substr(0, dash);
+            s.label_sub = dash == std::string::npos ? "" : label.substr(dash + 1);
+            if (s.label_code.empty() || s.label_code.size() > 4 || s.label_sub.size() > 2)
+                fail(f, n, "a label is an album code of up to four characters and, after a dash, up to two more");
+        }
+        auto cat = upper(cell("cat"));
+        if (cat.size() != 1 || category_number(names, cat[0]) == 0)
+            fail(f, n, "\"" + cat + "\" is no category of categories.txt");
+        s.category = cat[0];
+        s.level = number_in(cell("level"), 1, 3, "the level", f, n);
+        if (auto p = cell("packet"); !p.empty()) {
+            int cn = category_number(names, s.category);
+            s.packet = number_in(p, 0, cn <= 2 ? 245 : 35, "the packet slot", f, n);
+            if (s.packet > 35 && s.level != 1) fail(f, n, "packet slots above 35 hold level 1 songs only");
+        }
+        s.length = minutes_seconds(cell("length"), 32767, "the length", f, n);
+        s.tempo = parse_tempo(cell("tempo"), f, n);
+        s.timbre = parse_timbre(cell("timbre"), f, n);
+        if (auto m = cell("mood"); !m.empty()) s.mood = number_in(m, 0, 5, "the mood intensity", f, n);
+        s.key_in = parse_key(cell("key_in"), f, n);
+        s.key_out = parse_key(cell("key_out"), f, n);
+        s.sounds = upper(cell("sounds"));
+        if (s.sounds.size() > 4 || !std::all_of(s.sounds.begin(), s.sounds.end(), [](char c) {
+                return c >= 'A' && c <= 'Z';
+            }))
+            fail(f, n, "sound codes are up to four letters A to Z, not \"" + s.sounds + "\"");
+        s.role = upper(cell("role"));
+        if (s.role.size() > 2) fail(f, n, "a role is two characters");
+        if (!s.role.empty()) {
+            s.role.resize(2, ' ');
+            bool known_role = std::any_of(names.roles.begin(), names.roles.end(),
+                                          [&](const Role& r) { return r.code == s.role; });
+            if (!known_role) fail(f, n, "role \"" + trim(s.role) + "\" is not named in categories.txt");
+        }
+        if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 4, "the song type", f, n);
+        if (auto o = upper(cell("opener")); !o.empty()) s.opener = one_letter(o, "the opener", f, n);
+        if (auto e = cell("end"); !e.empty()) s.end = one_letter(e, "the end mark", f, n);
+        s.hold = parse_hold(cell("hold"), f, n);
+        s.appeal = parse_appeal(cell("appeal"), f, n);
+        if (auto g = upper(cell("group")); !g.empty()) {
+            if (g.size() != 1 || g[0] < 'A' || g[0] > 'Z') fail(f, n, "an artist group is one letter A to Z");
+            s.group = g[0] - 'A' + 1;
+        }
+        if (auto themes = cell("themes"); !themes.empty()) {
+            for (std::size_t p = 0; p <= themes.size();) {
+                auto comma = themes.find(',', p);
+                auto t = upper(trim(themes.substr(p, comma == std::string::npos ? std::string::npos : comma - p)));
+                if (!t.empty()) s.themes.push_back(t);
+                if (comma == std::string::npos) break;
+                p = comma + 1;
+            }
+            if (s.themes.size() > 10) fail(f, n, "a song carries at most 10 themes");
+        }
+        songs.push_back(s);
+    }
+    if (songs.empty()) fail(f, 0, "holds no song");
+    return songs;
+}
+
+int parse_tempo(const std::string& word, const std::string& file, int line) {
+    if (word.empty()) return 0;
+    auto w = upper(word);
+    auto speed = [&](char c) {
+        if (c == 'S') return 1;
+        if (c == 'M') return 2;
+        if (c == 'F') return 3;
+        fail(file, line, "a tempo is two letters S, M or F (opening and closing), not \"" + word + "\"");
+    };
+    if (w.size() != 2) speed('?');
+    return (speed(w[0]) - 1) * 3 + speed(w[1]);
+}
+
+}  // namespace kad::station
