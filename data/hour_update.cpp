@@ -2,41 +2,11 @@
 
 #include <algorithm>
 
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
 namespace {
-
-using Record = std::array<Byte, LP_RECORD>;
-
-void read_splist(SPLIST_TABLE& table) {
-    Record rec{};
-    file_read(LP_UNIT, SPLIST_RECORD_A, rec);
-    RecordReader a(rec);
-    layout_splist_a(a, table);
-    file_read(LP_UNIT, SPLIST_RECORD_B, rec);
-    RecordReader b(rec);
-    layout_splist_b(b, table);
-}
-
-void write_splist(SPLIST_TABLE& table) {
-    Record rec{};
-    file_read(LP_UNIT, SPLIST_RECORD_A, rec);
-    RecordWriter a(rec);
-    layout_splist_a(a, table);
-    file_write(LP_UNIT, SPLIST_RECORD_A, rec);
-    file_read(LP_UNIT, SPLIST_RECORD_B, rec);
-    RecordWriter b(rec);
-    layout_splist_b(b, table);
-    file_write(LP_UNIT, SPLIST_RECORD_B, rec);
-}
-
-void write_list_directory(const LISTS& lists) {
-    Record rec{};
-    file_read(LP_UNIT, LIST_RECORD, rec);
-    encode(lists, std::span<Byte>(rec));
-    file_write(LP_UNIT, LIST_RECORD, rec);
-}
 
 // An entry matches a song when its artist is one of the song's; an unused entry (artist 0) never does.
 bool artist_of(const SPECIAL_ARTIST& entry, const SONG& song) {
@@ -49,7 +19,7 @@ int time_of(int base, int position) { return base + position - POSITIONS; }
 
 // Reads a cart's record and says whether it is a song that the update works on.
 bool read_song(const HourUpdate& work, Cart cart, SONG& song) {
-    if (cart < 1 || cart > highest_cart()) return false;
+    if (cart < 1 || cart > SETUP.MAXCRT) return false;
     work.songs.read(cart, song);
     return is_song(cart, song);
 }
@@ -262,7 +232,7 @@ HourChange HRCHG(HourUpdate& work, int base, DayGrid& grid, const HourCarts& new
     IODAY('W', work.current.year, work.current.month, work.current.day, grid, tables);
 
     const HourDifference diff = DIFFHR(old_carts, new_carts);
-    read_splist(work.splist);
+    IO8889('R', work.splist);
     for (int p = POSITIONS; p >= 1; --p)
         if (diff.removed[p] != 0) UNPLAY(work, diff.removed[p], time_of(base, p));
     move_history_words(work, base, hour, new_carts, diff);
@@ -270,8 +240,8 @@ HourChange HRCHG(HourUpdate& work, int base, DayGrid& grid, const HourCarts& new
     follow_moved_plays(work, base, diff.moved);
     for (int p = 1; p <= POSITIONS; ++p)
         if (diff.added[p] != 0) PLAYHR(work, diff.added[p], time_of(base, p));
-    write_splist(work.splist);
-    write_list_directory(work.lists);
+    IO8889('W', work.splist);
+    IOLIST('W', work.lists);
     return HourChange::Applied;
 }
 

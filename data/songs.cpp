@@ -9,8 +9,6 @@
 namespace kad {
 namespace {
 
-int maxcrt = 0;
-
 std::string columns(int value, int width) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%*d", width, value);
@@ -19,11 +17,8 @@ std::string columns(int value, int width) {
 
 }  // namespace
 
-void set_highest_cart(int value) { maxcrt = value; }
-int highest_cart() { return maxcrt; }
-
 void IOTUNE(char mode, Cart cart, SONG& song) {
-    if (cart > maxcrt) {
+    if (cart > SETUP.MAXCRT) {
         console_line("CART KEY TOO LARGE" + columns(cart, 6));
         return;
     }
@@ -54,6 +49,6 @@ SongStore song_file_store() {
     };
 }
 
-bool is_song(Cart cart, const SONG& song) { return cart >= 1 && cart <= maxcrt && song.TITLID != 0; }
+bool is_song(Cart cart, const SONG& song) { return cart >= 1 && cart <= SETUP.MAXCRT && song.TITLID != 0; }
 
 }  // namespace kad

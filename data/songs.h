@@ -11,12 +11,8 @@
 namespace kad {
 
 /// Reads or writes one song: 'W' writes record CART from SONG, any other letter reads it. A cart above
-/// MAXCRT or below 1 is reported on the console and left alone, SONG unchanged.
+/// the set-up's MAXCRT or below 1 is reported on the console and left alone, SONG unchanged.
 void IOTUNE(char mode, Cart cart, SONG& song);
-
-/// The highest cart number that IOTUNE accepts; the station's MAXCRT, set when the set-up is read.
-void set_highest_cart(int maxcrt);
-int highest_cart();
 
 /// Where the list operations read and write songs. The song file is one store; the engine's cache is another.
 struct SongStore {

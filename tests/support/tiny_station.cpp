@@ -7,6 +7,7 @@
 #include "data/day_schedule.h"
 #include "data/packets.h"
 #include "data/songs.h"
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -159,9 +160,7 @@ void write_tiny_station(const TinyStation& station) {
 
 LISTS read_list_directory() {
     LISTS lists;
-    Record rec{};
-    file_read(LP_UNIT, LIST_RECORD, rec);
-    decode(std::span<const Byte>(rec), lists);
+    IOLIST('R', lists);
     return lists;
 }
 
@@ -170,7 +169,7 @@ OpenStation open_tiny_station(const TinyStation& station) {
     if (!file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing) ||
         !file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing))
         throw std::runtime_error("cannot open the tiny station");
-    set_highest_cart(station.maxcrt);
+    IOSTN('R', SETUP);
     OpenStation open;
     open.lists = read_list_directory();
     open.window.base_day = day_from_ymd(station.base.year, station.base.month, station.base.day);
