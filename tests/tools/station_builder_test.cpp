@@ -62,7 +62,6 @@ fs::path write_text(const fs::path& dir, const std::map<std::string, std::string
 void open_station() {
     OPLP();
     IOSTN('R', SETUP);
-    set_highest_cart(SETUP.MAXCRT);
     OPTUNE();
     OPTA();
     OPCLOC();

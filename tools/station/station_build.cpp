@@ -93,7 +93,7 @@ void write_catalog(const StationPlan& plan) {
 }
 
 void write_songs(const StationPlan& plan) {
-    set_highest_cart(plan.setup.MAXCRT);
+    SETUP.MAXCRT = plan.setup.MAXCRT;  // the bound IOTUNE checks carts against
     for (Cart cart = 1; cart <= plan.setup.MAXCRT; ++cart) {
         auto song = plan.songs.find(cart);
         SONG record = song == plan.songs.end() ? SONG{} : song->second;
