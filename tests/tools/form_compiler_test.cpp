@@ -314,6 +314,8 @@ TEST(FormCompiler, AMistakeNamesItsLine) {
         {"bad colour", box + "field A {a}\ncolour q = 1G\n", 7, "hexadecimal"},
         {"paint outside", box + "field A {a}\npaint b 5 1 2 1\n", 7, "outside the window"},
         {"placed off the screen", box + "field A {a}\nplace 75 1\n", 7, "does not fit"},
+        {"list rows with a gap", "screen\n{r}\n\n{r}\nend\nfield R {r}\nlist {r}\n", 4, "on each row"},
+        {"a second drawing", box + "field A {a}\nscreen\nx\nend\n", 7, "a second screen drawing"},
         {"list outside", box + "field A {a}\nlist 1 1 6 2\n", 7, "list region"},
         {"text too long", box + "field A {a}\ntext LONG \"" + std::string(255, 'x') + "\"\n", 7,
          "at most 254"},
