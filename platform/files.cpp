@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "platform/fatal.h"
+#include "platform/printer.h"
 
 namespace kad {
 namespace {
@@ -101,7 +102,20 @@ bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how)
         u.path = "CON";
         return true;
     }
-    int access = mode == TextMode::Read ? O_RDONLY : O_RDWR;
+    std::string device;
+    if (same_name(name, "NUL")) device = "/dev/null";
+    if (same_name(name, "PRN")) {
+        auto printer = printer_path();
+        if (!printer) {
+            last_error = ENODEV;
+            return false;
+        }
+        device = *printer;
+        mode = TextMode::Append;  // a printer file is added to, never emptied
+        how = OpenHow::CreateIfMissing;
+    }
+    if (!device.empty()) name = device;
+    int access = mode == TextMode::Read ? O_RDONLY : O_WRONLY;  // a printer device may be write-only
     if (mode == TextMode::Append) access |= O_APPEND;
     if (mode == TextMode::Read) how = OpenHow::Existing;
     int fd = open_fd(name, how, access);

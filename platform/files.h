@@ -37,7 +37,8 @@ enum class TextMode { Read, Write, Append };
 /// last_file_error() then says why, and a file held by another program gives EWOULDBLOCK.
 bool file_open(int unit, std::string_view name, int record_length, OpenHow how, Sharing sharing = Sharing::DenyNone);
 
-/// Opens a text file on a unit, a line at a time. The name "CON" is the console.
+/// Opens a text file on a unit, a line at a time. The name "CON" is the console, "NUL" takes and gives
+/// nothing, and "PRN" is the printer (KADENTRA_PRINTER, added to; without one the open fails with ENODEV).
 bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how = OpenHow::CreateIfMissing);
 
 bool file_is_open(int unit);

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/terminal.h"
 
 extern char** environ;
@@ -21,6 +23,29 @@ namespace {
 
 std::string started_as;
 std::vector<std::string> arguments;
+bool arguments_known = false;
+std::string chosen_directory;
+
+// A program whose main did not hand over its arguments still has them in /proc.
+void learn_arguments() {
+    if (arguments_known) return;
+    arguments_known = true;
+    std::string all;
+    if (FILE* f = std::fopen("/proc/self/cmdline", "rb")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) all.append(buffer, n);
+        std::fclose(f);
+    }
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t end = all.find('\0', at);
+        if (end == std::string::npos) end = all.size();
+        parts.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!parts.empty()) started_as = parts.front();
+    if (parts.size() > 1) arguments.assign(parts.begin() + 1, parts.end());
+}
 
 bool same_name(std::string_view a, std::string_view b) {
     auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
@@ -47,24 +72,39 @@ std::vector<char*> argv_of(const std::string& path, const std::vector<std::strin
 }  // namespace
 
 void set_program_arguments(int argc, char** argv) {
+    arguments_known = true;
     started_as = argc > 0 && argv[0] ? argv[0] : "";
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 std::string program_name() {
+    learn_arguments();
     auto slash = started_as.find_last_of('/');
     return slash == std::string::npos ? started_as : started_as.substr(slash + 1);
 }
 
-const std::vector<std::string>& program_arguments() { return arguments; }
+const std::vector<std::string>& program_arguments() {
+    learn_arguments();
+    return arguments;
+}
 
-std::string command_tail() {
+std::string program_command_tail() {
+    learn_arguments();
     std::string tail;
-    for (const auto& a : arguments) tail += (tail.empty() ? "" : " ") + a;
+    for (const auto& a : arguments) {
+        tail += ' ';
+        tail += a;
+    }
     return tail;
 }
 
+void set_program_directory(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    chosen_directory = std::move(dir);
+}
+
 std::string program_directory() {
+    if (!chosen_directory.empty()) return chosen_directory;
     char buffer[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : started_as;
@@ -109,9 +149,10 @@ std::string find_on_path(std::string_view name) {
 
 int exec_program(const std::string& path, const std::vector<std::string>& args) {
     hangup_check();
+    std::string program = resolve_name(path, ".");
     env_set("KADENTRA_HANDOVER", terminal_handover());
-    auto argv = argv_of(path, args);
-    ::execv(path.c_str(), argv.data());
+    auto argv = argv_of(program, args);
+    ::execv(program.c_str(), argv.data());
     int err = errno;
     env_unset("KADENTRA_HANDOVER");
     terminal_handover_cancel();
@@ -145,14 +186,43 @@ ChildResult run_and_wait(const std::string& path, const std::vector<std::string>
     return result;
 }
 
-ChildResult open_user_shell() {
+ChildResult run_hidden(const std::string& path, const std::vector<std::string>& args) {
+    ChildResult result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    }
+    auto argv = argv_of(path, args);
+    pid_t pid = 0;
+    int err = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+        result.error = err;
+        return result;
+    }
+    result.started = true;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+ChildResult open_user_shell(std::string_view hint) {
+    if (!terminal_present()) return ChildResult{false, 0, ENOTTY};
     std::string shell;
     if (auto s = env_get("SHELL"); s && !s->empty()) shell = *s;
     if (shell.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_shell && *pw->pw_shell) shell = pw->pw_shell;
     }
     if (shell.empty() || !executable_file(shell)) shell = "/bin/sh";
-    return run_and_wait(shell, {});
+    if (!hint.empty()) {
+        terminal_suspend();
+        std::string line = std::string(hint) + "\r\n";
+        [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, line.data(), line.size());
+    }
+    return run_and_wait(shell, {"-i"});
 }
 
 std::optional<std::string> env_get(const std::string& name) {

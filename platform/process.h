@@ -18,10 +18,12 @@ void set_program_arguments(int argc, char** argv);
 std::string program_name();
 /// The arguments after the program's name.
 const std::vector<std::string>& program_arguments();
-/// The arguments joined by single blanks: what DOS gave as the command tail.
-std::string command_tail();
+/// The arguments as DOS handed them over in the command tail: a blank before each.
+std::string program_command_tail();
 /// The directory that holds the running program, ending in '/'.
 std::string program_directory();
+/// Makes program_directory() answer another directory (tests; empty goes back to the program's own).
+void set_program_directory(std::string dir);
 
 /// The program called `name` in the program's directory, found without regard to case; empty when there
 /// is none. A name with a directory part, or one that is not a plain name, finds nothing.
@@ -29,8 +31,8 @@ std::string find_program(std::string_view name);
 /// The first executable called `name` along PATH; empty when there is none.
 std::string find_on_path(std::string_view name);
 
-/// Starts the program at `path` in place of this one, with `args` after its name; the screen and the keys
-/// typed ahead pass to it. Returns only when the start failed, with the errno. Ends the program instead
+/// Starts the program at `path` in place of this one, with `args` after its name; the last part of the
+/// path is matched without regard to case. The screen and the keys typed ahead pass to it. Returns only when the start failed, with the errno. Ends the program instead
 /// when SIGHUP or SIGTERM has arrived.
 int exec_program(const std::string& path, const std::vector<std::string>& args);
 
@@ -50,8 +52,13 @@ struct ChildResult {
 
 /// Starts a program, lends it the terminal and waits for it to end; the screen is drawn again afterwards.
 ChildResult run_and_wait(const std::string& path, const std::vector<std::string>& args, const OutputTo& output = {});
-/// Opens the user's shell ($SHELL, else the shell of the user's account, else /bin/sh) and waits for it.
-ChildResult open_user_shell();
+/// Starts a program with no terminal and nothing shown (standard input, output and errors on /dev/null)
+/// and waits for it: the spooler.
+ChildResult run_hidden(const std::string& path, const std::vector<std::string>& args);
+/// Opens the user's shell ($SHELL, else the shell of the user's account, else /bin/sh) and waits for it,
+/// the hint written on a line of its own before it. Only on a terminal: without one nothing is started
+/// (error ENOTTY), so that scripted input never becomes commands of a shell.
+ChildResult open_user_shell(std::string_view hint = {});
 
 /// The value of an environment variable, if it is set.
 std::optional<std::string> env_get(const std::string& name);

@@ -463,8 +463,13 @@ void terminal_stop() {
 bool terminal_present() { return mode == Mode::Terminal; }
 bool terminal_monochrome() { return mode == Mode::Terminal ? monochrome : wants_monochrome(); }
 
+namespace {
+bool suspended = false;
+}
+
 void terminal_suspend() {
-    if (mode != Mode::Terminal) return;
+    if (mode != Mode::Terminal || suspended) return;
+    suspended = true;
     present_terminal();
     reader_pause();
     take_arrived();
@@ -472,7 +477,8 @@ void terminal_suspend() {
 }
 
 void terminal_resume() {
-    if (mode != Mode::Terminal) return;
+    if (mode != Mode::Terminal || !suspended) return;
+    suspended = false;
     read_terminal_size();
     take_terminal();
     reader_resume();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -90,6 +93,37 @@ TEST(Files, AFailedWriteEndsTheProgramNamingTheFile) {
         EXPECT_NE(std::string(f.what()).find("/dev/full"), std::string::npos) << f.what();
     }
     file_close(9);
+}
+
+}  // namespace
+}  // namespace kad
+
+namespace kad {
+namespace {
+
+TEST(Files, PrnIsThePrinterAndNulTakesEverything) {
+    TempDir dir;
+    const char* was = std::getenv("KADENTRA_PRINTER");
+    std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    ::unsetenv("KADENTRA_PRINTER");
+    EXPECT_FALSE(file_open_text(6, "PRN", TextMode::Write));
+    EXPECT_EQ(last_file_error(), ENODEV);
+
+    ::setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
+    for (const char* line : {"first report", "second report"}) {
+        ASSERT_TRUE(file_open_text(6, "prn", TextMode::Write, OpenHow::Replace));
+        file_write_line(6, line);
+        file_close(6);
+    }
+    std::ifstream in(dir.path() / "printer.out");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "first report\r\nsecond report\r\n");
+
+    ASSERT_TRUE(file_open_text(6, "NUL", TextMode::Write));
+    file_write_line(6, "gone");
+    file_close(6);
+    if (saved) ::setenv("KADENTRA_PRINTER", saved->c_str(), 1);
+    else ::unsetenv("KADENTRA_PRINTER");
 }
 
 }  // namespace

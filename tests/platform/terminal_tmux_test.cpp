@@ -38,7 +38,7 @@ std::string read_file(const std::filesystem::path& path) {
 class Tmux {
   public:
     Tmux(const std::filesystem::path& dir, int rows, const std::string& probe_args = "")
-        : socket_("kad-platform-test-" + std::to_string(::getpid())), dir_(dir) {
+        : socket_("kad-platform-test-" + std::to_string(::getpid()) + "-" + std::to_string(++servers)), dir_(dir) {
         std::string script = "stty -g > '" + (dir / "before").string() + "'; '" TERMINAL_PROBE "' " + probe_args +
                              "; echo EXIT=$? > '" + (dir / "exit").string() + "'; stty -g > '" +
                              (dir / "after.tmp").string() + "'; mv '" + (dir / "after.tmp").string() + "' '" +
@@ -101,6 +101,7 @@ class Tmux {
     }
 
   private:
+    static inline int servers = 0;  // each server its own socket: a killed one may linger a moment
     std::string socket_;
     std::filesystem::path dir_;
 };

@@ -24,7 +24,7 @@ void put(int row, int col, std::string_view text, kad::Byte attr) {
 }
 
 int probe() {
-    bool second = kad::command_tail() == "second";
+    bool second = kad::program_command_tail() == " second";
     for (auto& cell : kad::video_cells()) cell = kad::Cell{' ', 0x17};
     put(1, 2, second ? "PROBE SECOND" : "PROBE READY", 0x1E);
     put(2, 2, "Caf\x82 \xC9\xCD\xBB", 0x1F);  // code page 437: an accented letter and box lines

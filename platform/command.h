@@ -1,0 +1,41 @@
+#pragma once
+// The command processor: the few commands that programs of the suite hand to DOS's COMMAND.COM, carried
+// out here without any shell.
+//
+//   PRINT file ...        prints print files (platform/printer.h); result 0 when printed or spooled,
+//                         3 when there is no printer and no spooler (the files stay), 1 when it failed
+//   PRINT /T, print/t     empties the spooler's queue
+//   COPY source target    copies files; the source may be a pattern ("*.PRN"); a target that is a
+//                         directory or a bare drive ("A:") takes the files under their own names; 0 when
+//                         every file was copied
+//   name arguments        a program beside the suite (kdnbkp, RANVOK, pkxarc ...), found without regard to
+//                         case in the program's directory; its exit code
+//
+// A switch may follow the command name at once ("print/t", "pkxarc/v"). ">file" sends the command's output
+// to a file and ">>file" appends to it; ">NUL" discards it; the output of PRINT and COPY appears only in
+// such a file. Drive letters ("A:\X") name the directories behind them (platform/drives.h). The words go to
+// the program as a vector of arguments; nothing of the command line is ever read by a shell. A command that
+// is none of these gives 127.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kad {
+
+/// A command line taken apart.
+struct CommandLine {
+    std::string name;                ///< the command, as written
+    std::vector<std::string> words;  ///< its arguments, switches included
+    std::string output;              ///< the file named by '>' (empty: none; "NUL" as written)
+    bool append = false;             ///< ">>": the output is added to the end of the file
+    friend bool operator==(const CommandLine&, const CommandLine&) = default;
+};
+
+/// Splits a command line into the command, its words and the output redirection.
+CommandLine parse_command_line(std::string_view line);
+
+/// Runs a command of the command processor ("PRINT 2E905L33.PRN >NUL"); its result, 0 = done.
+int command_processor(std::string_view command);
+
+}  // namespace kad
