@@ -39,7 +39,11 @@ void IOFLO(char mode, int key, ClockRecord& clock, char& status) {
         return;
     }
     if (key < 1 || key > CLOCK_KEYS) {
-        console_line("BAD CLOCK KEY IN IOFLO " + std::to_string(key));
+        // An hour without a clock reads as an empty one; a write there would land in another table.
+        if (mode == 'R')
+            clock.fill(' ');
+        else
+            console_line("BAD CLOCK KEY IN IOFLO " + std::to_string(key));
         status = '1';
         return;
     }

@@ -30,8 +30,8 @@ long break_list_record(int key);
 long break_text_record(int n);
 
 /// Reads ('R') or writes ('W') clock `key`; `status` becomes '0'. Any other letter gives "WRONG IO IN
-/// IOFLO" on the console, a key outside 1..99 "BAD CLOCK KEY IN IOFLO"; both leave the clock alone and set
-/// `status` to '1'.
+/// IOFLO" on the console and leaves the clock alone. A key outside 1..99 reads as an empty clock (all
+/// blanks) and is not written ("BAD CLOCK KEY IN IOFLO"). Both set `status` to '1'.
 void IOFLO(char mode, int key, ClockRecord& clock, char& status);
 /// 'R' reads the clock header of the current bank (the first bank's bytes widened to words); any other
 /// letter writes it (the first bank keeping the low byte of each word).

@@ -115,6 +115,9 @@ TEST_F(ClocksFixture, ClocksRoundTripAndBadRequestsTouchNothing) {
     EXPECT_EQ(status, '1');
     EXPECT_EQ(back[0], 1);  // the buffer is left as it was
     EXPECT_EQ(file_records(CLOCKS_UNIT), records);
+    IOFLO('R', 0, back, status);  // an hour without a clock
+    EXPECT_EQ(status, '1');
+    EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](Byte b) { return b == ' '; }));
     IOFLO('R', 7, back, status);
     EXPECT_EQ(back, clock);
 }

@@ -14,16 +14,16 @@ using Bytes = std::vector<Byte>;
 /// A station directory whose 11LP.DAT holds `records` records of seeded random bytes.
 struct LpFixture : ::testing::Test {
     TempDir dir;
-    Bytes original;
+    Bytes seeded;
     LISTS lists;
     SPLIST_TABLE splist;
 
     void make_lp(long records = 260, unsigned seed = 7) {
         std::mt19937 random(seed);
-        original.resize(static_cast<std::size_t>(records * LP_RECORD));
-        for (auto& b : original) b = static_cast<Byte>(random());
+        seeded.resize(static_cast<std::size_t>(records * LP_RECORD));
+        for (auto& b : seeded) b = static_cast<Byte>(random());
         std::ofstream("11LP.DAT", std::ios::binary)
-            .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
+            .write(reinterpret_cast<const char*>(seeded.data()), static_cast<std::streamsize>(seeded.size()));
         OPLP();
     }
     Bytes record(long rec) {
@@ -31,8 +31,8 @@ struct LpFixture : ::testing::Test {
         file_read(LP_UNIT, rec, b);
         return b;
     }
-    Bytes original_record(long rec) {
-        auto from = original.begin() + (rec - 1) * LP_RECORD;
+    Bytes seeded_record(long rec) {
+        auto from = seeded.begin() + (rec - 1) * LP_RECORD;
         return Bytes(from, from + LP_RECORD);
     }
     void put(long rec, std::size_t offset, std::initializer_list<Byte> bytes) {
@@ -148,7 +148,7 @@ TEST_F(LpFixture, SetupIsWrittenWholeByAnyLetterButRAndKeepsTheRestOfItsRecord) 
     s.CKBANK = 1;
     IOSTN('X', s);
     Bytes b = record(73);
-    Bytes expect = original_record(73);
+    Bytes expect = seeded_record(73);
     std::array<Byte, SETUP_BYTES> encoded{};
     encode(s, encoded);
     std::copy(encoded.begin(), encoded.end(), expect.begin());
@@ -183,7 +183,7 @@ TEST_F(LpFixture, CategoryNamesAreRewrittenWithoutTheBlockBehindThem) {
     names.CATNAM[2] = "BURNING HITS";
     IOLSTX('W', names, lists);
     Bytes b = record(75);
-    Bytes was = original_record(75);
+    Bytes was = seeded_record(75);
     EXPECT_TRUE(std::equal(b.begin() + 168, b.end(), was.begin() + 168));
     EXPECT_EQ(b[(1 - 1) * 14 + (2 - 1)], 'B');  // character c of name k at (c - 1) x 14 + (k - 1)
     EXPECT_EQ(b[(12 - 1) * 14 + (2 - 1)], 'S');
@@ -265,7 +265,7 @@ TEST_F(LpFixture, FormatNumbersOutsideOneToNineUseFormatOne) {
     FMTTAB.MAXPRI[1] = 99;
     IOCTAB('W');
     EXPECT_EQ(record(218)[126], 99);
-    EXPECT_EQ(record(217), original_record(217));  // the record before the tables is never touched
+    EXPECT_EQ(record(217), seeded_record(217));  // the record before the tables is never touched
 }
 
 TEST_F(LpFixture, SpecialArtistsSplitAcrossTwoRecords) {
@@ -285,7 +285,7 @@ TEST_F(LpFixture, SpecialArtistsSplitAcrossTwoRecords) {
     EXPECT_EQ(r89[0], 0x02);
     EXPECT_EQ(r89[508], 0x06);
     EXPECT_EQ(r89[511], 0x07);
-    EXPECT_TRUE(std::equal(r88.begin() + 496, r88.end(), original_record(88).begin() + 496));
+    EXPECT_TRUE(std::equal(r88.begin() + 496, r88.end(), seeded_record(88).begin() + 496));
 }
 
 TEST_F(LpFixture, CategoryNumbersComeFromTheStationsLetters) {
