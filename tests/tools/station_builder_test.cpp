@@ -66,8 +66,8 @@ void open_station() {
     OPTA();
     OPCLOC();
     OPKAT();
-    ASSERT_TRUE(file_open(ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD, OpenHow::Existing));
-    file_read(ALBUM_UNIT, 1, ALBHDR);
+    AlbumRecord header;
+    OPALB('O', header);
 }
 
 SONG song(Cart cart) {

@@ -200,7 +200,6 @@ void write_station(const StationPlan& plan) {
     make_file(TA_UNIT, "11TA.DAT", TA_RECORD, plan.setup.NT + plan.setup.NA);
     make_file(KATLOG_UNIT, "11KATLOG.DAT", KATLOG_RECORD, catalog_entry_record(maxcrt, CATALOG_ENTRIES));
     make_file(CLOCKS_UNIT, "11CLOCKS.DAT", CLOCKS_RECORD, std::max(clock_header_record(), clock_record(highest_clock)));
-    make_file(ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD, ALBUM_DATA_RECORDS + 1);
     OPLP();
     write_lp(plan);
     write_rings(plan);
@@ -213,8 +212,8 @@ void write_station(const StationPlan& plan) {
     write_catalog(plan);
     OPCLOC();
     write_clocks(plan);
-    if (!file_open(ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD, OpenHow::Existing))
-        fatal("cannot open 11ALBUM.DAT: " + file_error_text(last_file_error()));
+    AlbumRecord header;
+    OPALB('N', header);
     write_album(plan);
     if (plan.has_fonts) {
         make_file(FONT_UNIT, "11FONTS.DAT", PRINTER_FONTS::size, 1);
