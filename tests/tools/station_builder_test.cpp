@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "data/album_index.h"
 #include "data/catalog.h"
 #include "data/clocks.h"
+#include "data/hour_entry.h"
+#include "data/hour_update.h"
 #include "data/index_sections.h"
 #include "data/names.h"
 #include "data/packets.h"
@@ -68,6 +71,12 @@ void open_station() {
     OPKAT();
     AlbumRecord header;
     OPALB('O', header);
+}
+
+/// The station's daypart boundaries as hour numbers.
+DaypartBounds bounds_of(const SETUP_RECORD& setup) {
+    auto b = HRMARK(setup.DPBND, setup.DPMARK);
+    return {b[0], b[1], b[2], b[3], b[4]};
 }
 
 SONG song(Cart cart) {
@@ -328,10 +337,60 @@ TEST(StationBuilder, TheSampleBuilds) {
     EXPECT_EQ(songs, 464);
     EXPECT_EQ(SETUP.MAXCRT, 999);
     file_close_range(1, MaxUnit);
-    CheckOptions options;
-    options.bounds = std::array<int, 5>{7, 11, 16, 20, 25};  // 6am 10am 3pm 7pm midnight
-    options.exact_plays = true;
-    auto findings = check_station(".", options);
+    auto findings = check_station(".", {bounds_of(SETUP), true});
+    EXPECT_TRUE(findings.empty()) << findings_text(findings);
+}
+
+// The sample as the programs will use it: hours filled from its songs and then changed again, newest
+// days most, through the hour update.
+TEST(StationBuilder, TheSampleStaysSoundThroughHourEdits) {
+    TempDir tmp;
+    station::build_station(fs::path(KADENTRA_SOURCE_DIR) / "sample", "st");
+    fs::current_path("st");
+    open_station();
+    LISTS lists;
+    IOLIST('R', lists);
+    std::vector<Cart> carts;
+    for (Cart c = 1; c <= SETUP.MAXCRT; ++c)
+        if (song(c).TITLID != 0) carts.push_back(c);
+    const HistoryWindow window{day_from_ymd(SETUP.BASDAT[0], SETUP.BASDAT[1], SETUP.BASDAT[2]), bounds_of(SETUP)};
+    SPLIST_TABLE splist;
+    std::vector<std::string> console;
+    set_console_sink([&](std::string_view line) { console.emplace_back(line); });
+    std::mt19937 random(1973);
+    std::uniform_int_distribution<std::size_t> any(0, carts.size() - 1);
+    std::uniform_int_distribution<int> day(30, RING_DAYS), hour(1, HOURS), position(0, POSITIONS - 1), kind(0, 3);
+    for (int step = 1; step <= 300; ++step) {
+        const int k = day(random), h = hour(random);
+        const YMD date = day_to_ymd(window_day_number(window, k));
+        DayGrid grid;
+        HourTables tables;
+        IODAY('R', date.year, date.month, date.day, grid, tables);
+        HourCarts carts_now{};
+        for (int p = 1; p <= POSITIONS; ++p) carts_now[static_cast<std::size_t>(p - 1)] = grid.at(p, h);
+        HourCarts next = carts_now;
+        if (std::all_of(next.begin(), next.end(), [](Word c) { return c == 0; })) {
+            for (int p = 0; p < 14; ++p) next[static_cast<std::size_t>(p)] = static_cast<Word>(carts[any(random)]);
+        } else {
+            auto& a = next[static_cast<std::size_t>(position(random))];
+            auto& b = next[static_cast<std::size_t>(position(random))];
+            switch (kind(random)) {
+                case 0: a = static_cast<Word>(carts[any(random)]); break;
+                case 1: a = 0; break;
+                case 2: std::swap(a, b); break;
+                default: b = a; break;
+            }
+        }
+        HourUpdate work{song_file_store(), lists, splist, window, {date.year, date.month, date.day, h}};
+        HRCHG(work, (k - 1) * PLAYS_PER_DAY + h * POSITIONS, grid, next, tables);
+    }
+    set_console_sink(nullptr);
+    EXPECT_TRUE(console.empty()) << console.front();
+    int played = 0;
+    for (Cart c : carts) played += song(c).PLAYS > 0;
+    EXPECT_GT(played, 200);
+    file_close_range(1, MaxUnit);
+    auto findings = check_station(".", {bounds_of(SETUP), true});
     EXPECT_TRUE(findings.empty()) << findings_text(findings);
 }
 

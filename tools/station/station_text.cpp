@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "data/hour_entry.h"
 #include "tools/station/text_lines.h"
 #include "tools/station/text_readers.h"
 
@@ -52,19 +53,6 @@ void parse_daypart(const std::string& word, int& hour, char& mark, const std::st
         hour = number_in(w, 0, 23, "a daypart hour", file, line);
         mark = ' ';
     }
-}
-
-// The hour numbers 1..49 that the stored boundaries stand for, as the programs turn them.
-std::array<int, 5> daypart_hour_numbers(const std::array<int, 5>& hours, const std::string& marks) {
-    std::array<int, 5> out{};
-    for (int i = 0; i < 5; ++i) {
-        char m = marks[static_cast<std::size_t>(i)];
-        int h = hours[static_cast<std::size_t>(i)];
-        int v = m == 'M' ? (i == 4 ? 25 : 1) : m == 'N' ? 13 : m == 'P' ? h + 13 : h + 1;
-        if (i > 0 && v < out[static_cast<std::size_t>(i - 1)]) v += 24;
-        out[static_cast<std::size_t>(i)] = v;
-    }
-    return out;
 }
 
 Settings read_settings(const std::filesystem::path& dir) {
@@ -129,7 +117,9 @@ Settings read_settings(const std::filesystem::path& dir) {
             for (int i = 0; i < 5; ++i)
                 parse_daypart(w[static_cast<std::size_t>(i)], s.daypart_hours[static_cast<std::size_t>(i)],
                               s.daypart_marks[static_cast<std::size_t>(i)], f, n);
-            auto hours = daypart_hour_numbers(s.daypart_hours, s.daypart_marks);
+            std::array<Word, 5> stored{};
+            for (std::size_t i = 0; i < 5; ++i) stored[i] = static_cast<Word>(s.daypart_hours[i]);
+            auto hours = HRMARK(stored, Text<5>(s.daypart_marks));
             for (int i = 1; i < 5; ++i)
                 if (hours[static_cast<std::size_t>(i)] == hours[static_cast<std::size_t>(i - 1)])
                     fail(f, n, "two dayparts start at the same hour");
