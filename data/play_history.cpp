@@ -1,8 +1,10 @@
 #include "data/play_history.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "data/hour_entry.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -70,6 +72,14 @@ int hour_of(int t) { return SPLTIM(t).hour; }
 bool broken(int element, int next) { return next != 0 && next >= element; }
 
 }  // namespace
+
+HistoryWindow station_window() {
+    HistoryWindow window;
+    window.base_day = day_from_ymd(SETUP.BASDAT[0], SETUP.BASDAT[1], SETUP.BASDAT[2]);
+    const std::array<Word, 5> bounds = daypart_bounds();
+    std::copy(bounds.begin(), bounds.end(), window.bounds.begin());
+    return window;
+}
 
 PlacedTime SPLTIM(int t) {
     const int r = t % PLAYS_PER_DAY;

@@ -29,6 +29,9 @@ struct HistoryWindow {
     DaypartBounds bounds{};
 };
 
+/// The window of the station in SETUP: its base date's day number and its converted dayparts.
+HistoryWindow station_window();
+
 /// Window day, hour and position of a play time.
 struct PlacedTime {
     int day = 0;
