@@ -122,7 +122,7 @@ screen
 │ {row_________________} │
 │ {row_________________} │
 │ {row_________________} │
-│ Total  9999 {{x}       │
+│ Total  9999 {{x}  ►    │
 └─ F2 Save ─ Esc Back ───┘
 end
 
@@ -168,6 +168,7 @@ TEST(FormCompiler, WritesTheImageByteForByte) {
     EXPECT_EQ(cell(f.chars, 2, 7), ' ');  // a marker is drawn as blanks
     EXPECT_EQ(cell(f.chars, 6, 14), '{'); // {{ is a brace
     EXPECT_EQ(cell(f.chars, 6, 15), 'x');
+    EXPECT_EQ(cell(f.chars, 6, 19), 0x10); // ►, a glyph of the low bytes
 
     EXPECT_EQ(cell(f.attrs, 2, 0), 0x13); // frame
     EXPECT_EQ(cell(f.attrs, 1, 3), 0x1F); // title in the top border

@@ -9,7 +9,7 @@
 #include <optional>
 #include <set>
 
-#include "tools/formc/cp437.h"
+#include "platform/cp437.h"
 
 namespace kad::formc {
 
@@ -48,6 +48,43 @@ std::string help_key(std::string_view help, int number) {
 }
 
 namespace {
+
+// One step of strict UTF-8 decoding: the character that starts at `at`, moving `at` past it; none when
+// the bytes there are not well-formed UTF-8.
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t extra = lead < 0x80             ? 0
+                        : (lead & 0xE0) == 0xC0 ? 1
+                        : (lead & 0xF0) == 0xE0 ? 2
+                        : (lead & 0xF8) == 0xF0 ? 3
+                                                : 4; // 4: not a lead byte
+    if (extra == 4 || at + extra >= text.size()) return std::nullopt;
+    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (std::size_t i = 1; i <= extra; ++i) {
+        auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000}; // shorter forms are not characters
+    if (ch < least[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    at += extra + 1;
+    return ch;
+}
+
+// The byte of the PC character set that shows a character, the glyphs of the low bytes included (a
+// drawing may use its arrows and triangles).
+std::optional<std::uint8_t> screen_byte(char32_t ch) {
+    if (auto byte = unicode_to_cp437(ch)) return *byte;
+    for (int b = 1; b < 0x20; ++b)
+        if (cp437_to_unicode(static_cast<Byte>(b)) == ch) return static_cast<std::uint8_t>(b);
+    if (cp437_to_unicode(0x7F) == ch) return std::uint8_t{0x7F};
+    return std::nullopt;
+}
+
+// The single and double box-drawing bytes B3h-DAh: frames and rules.
+bool is_box(std::uint8_t byte) {
+    return byte >= 0xB3 && byte <= 0xDA;
+}
 
 struct Token {
     std::string text; // a quoted token holds code page 437 bytes, a bare one the source bytes
@@ -195,7 +232,7 @@ std::optional<std::string> quoted_text(Reading& reading, int line, std::string_v
             error(reading, line, "the line is not valid UTF-8");
             return std::nullopt;
         }
-        auto byte = cp437_byte(*ch);
+        auto byte = screen_byte(*ch);
         if (!byte) {
             error(reading, line, not_in_charset(text.substr(start, at - start), *ch));
             return std::nullopt;
@@ -501,7 +538,7 @@ std::optional<std::string> drawn_row(Reading& reading, const Row& row, int numbe
             error(reading, row.line, "a control character in the drawing");
             return std::nullopt;
         }
-        auto byte = cp437_byte(*ch);
+        auto byte = screen_byte(*ch);
         if (!byte) {
             error(reading, row.line, not_in_charset(std::string_view(text).substr(start, at - start), *ch));
             return std::nullopt;
@@ -633,10 +670,10 @@ void paint_defaults(Reading& reading) {
     bool help = form.kind == FormKind::Help;
     form.attrs.assign(form.chars.size(), reading.palette[help ? 'N' : 'n']);
     for (std::size_t i = 0; i < form.chars.size(); ++i)
-        if (cp437_is_box(form.chars[i])) form.attrs[i] = reading.palette[help ? 'F' : 'f'];
-    if (cp437_is_box(form.chars[0]))
+        if (is_box(form.chars[i])) form.attrs[i] = reading.palette[help ? 'F' : 'f'];
+    if (is_box(form.chars[0]))
         for (std::size_t c = 0; c < static_cast<std::size_t>(form.width); ++c)
-            if (form.chars[c] != ' ' && !cp437_is_box(form.chars[c]))
+            if (form.chars[c] != ' ' && !is_box(form.chars[c]))
                 form.attrs[c] = reading.palette[help ? 'B' : 'b'];
     for (const FieldDef& f : form.fields)
         if (f.type != FieldType::Display)
