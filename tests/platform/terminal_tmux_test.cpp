@@ -166,6 +166,19 @@ TEST(TerminalInTmux, KeysArriveAsBiosCodesAndEscAnswersAtOnce) {
     EXPECT_EQ(t.exit_line(), "EXIT=0");
 }
 
+TEST(TerminalInTmux, CtrlCSetsTheBreakFlagDuringLongWork) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    Tmux t(dir.path(), 25);
+    ASSERT_TRUE(t.wait_for("PROBE READY"));
+    t.keys("6");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    t.keys("C-c");
+    EXPECT_TRUE(t.wait_for("BROKE", 3)) << t.screen();
+    t.keys("1");
+    EXPECT_EQ(t.exit_line(), "EXIT=0");
+}
+
 TEST(TerminalInTmux, TheNextProgramTakesTheScreenOverAndA24RowTerminalFollowsTheCursor) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
@@ -176,8 +189,14 @@ TEST(TerminalInTmux, TheNextProgramTakesTheScreenOverAndA24RowTerminalFollowsThe
     EXPECT_EQ(screen.substr(0, screen.find('\n')), "  PROBE READY") << screen;
     EXPECT_NE(screen.find("  BOTTOM ROW"), std::string::npos) << screen;
 
-    t.keys("5");  // the probe starts itself in its place
-    ASSERT_TRUE(t.wait_for("PROBE SECOND")) << t.screen();
+    t.keys("5 k");  // the probe starts itself in its place; a key typed meanwhile is not lost
+    EXPECT_TRUE(t.wait_for("\n  254B\n")) << t.screen();  // the second program's list: that key alone
+    // The view still ends at the cursor's row, so the message (row 0) stands in for row 1 on top.
+    EXPECT_EQ(t.screen().substr(0, t.screen().find('\n')), "KEY 254B") << t.screen();
+
+    t.tmux("resize-window -t probe -x 100 -y 30");  // a larger terminal: the whole screen, nothing beside it
+    EXPECT_TRUE(t.wait_for("BOTTOM ROW")) << t.screen();
+    EXPECT_NE(t.screen().find("  PROBE SECOND"), std::string::npos) << t.screen();
     t.keys("1");
     EXPECT_EQ(t.exit_line(), "EXIT=0");
     EXPECT_TRUE(t.modes_restored()) << "the second program gave back the modes the first one found";

@@ -2,13 +2,15 @@
 // code, and ends in the way a key asks for.
 //   1  ends normally            2  ends on a fatal error        3  crashes (abort)
 //   4  crashes (SIGSEGV)        5  starts itself again in its place, as "second"
-//   any other key: its code is shown on row 3 and added to the list on rows 4 to 9
+//   6  works for up to five seconds without reading a key, and shows BROKE when the break flag was set
+//   any other key: its code is shown on the message line and row 3, and added to the list on rows 4 to 9
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/run_main.h"
@@ -31,6 +33,8 @@ int probe() {
     put(24, 2, "BOTTOM ROW", 0x70);
     kad::cursor_set_shape(kad::CursorShape::Block);
     kad::cursor_place(24, 13);
+    kad::Word broken = 0;
+    kad::break_catch(&broken);
     std::string seen;
     for (;;) {
         kad::KeyCode key = kad::key_read();
@@ -45,8 +49,15 @@ int probe() {
             int err = kad::exec_program(kad::program_directory() + kad::program_name(), {"second"});
             kad::fatal("cannot start the probe again: errno " + std::to_string(err));
         }
+        case 0x0736: {
+            broken = 0;
+            for (int tick = 0; tick < 500 && !broken; ++tick) kad::sleep_milliseconds(10);
+            put(2, 40, broken ? "BROKE" : "WORKED", 0x1E);
+            continue;
+        }
         default: break;
         }
+        put(0, 0, std::string("KEY ") + code, 0x70);
         put(3, 2, std::string("KEY ") + code + "  ", 0x17);
         if (seen.size() >= 6 * 75) seen.clear();
         seen += std::string(code) + " ";
