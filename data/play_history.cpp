@@ -104,16 +104,8 @@ PlayDate TIMDAT(const HistoryWindow& window, int t) {
     out.year = date.year;
     out.month = date.month;
     out.day = date.day;
-    // Hour h is the clock hour h - 1: 1 is 12 midnight, 13 is 12 noon.
-    if (at.hour == 1) {
-        out.hour12 = 12, out.letter = 'M';
-    } else if (at.hour <= 12) {
-        out.hour12 = at.hour - 1, out.letter = 'A';
-    } else if (at.hour == 13) {
-        out.hour12 = 12, out.letter = 'N';
-    } else {
-        out.hour12 = at.hour - 13, out.letter = 'P';
-    }
+    out.hour12 = at.hour;
+    HR12(out.hour12, out.letter);
     return out;
 }
 
