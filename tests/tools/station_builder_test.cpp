@@ -46,7 +46,7 @@ const std::map<std::string, std::string> TINY = {
      "2\tGREEN TREE\tBEN BELL\tANNA ASH\tRIVER ALBUM\tR001-02\tA\t1\t3\t4:00\t\n"
      "3\tGREEN TREE\tBEN BELL\t\t\tR002\tA\t1\t3\t4:10\t\n"
      "4\tHELLO\tCARA CROSS\t\t\t\tA\t1\t\t3:00\t\n"
-     "5\tGOLDEN DAYS\tANNA ASH\t\t\t\tB\t2\t\t3:10\tSUMMER\n"
+     "5\tCAF\xc3\x89 DAYS\tANNA ASH\t\t\t\tB\t2\t\t3:10\tSUMMER\n"
      "7\tLAST ONE\tDAN DUNN\t\t\t\tB\t2\t\t2:59\t\n"},
     {"themes.txt", "4 SUMMER\n"},
 };
@@ -162,6 +162,8 @@ TEST(StationBuilder, NamesIndexesAlbumAndCatalogAreBuilt) {
     EXPECT_EQ(name.str(), "GREEN TREE");
     IOTITL('R', 6, name);
     EXPECT_EQ(name.str(), "RIVER ALBUM");
+    IOTITL('R', song(5).TITLID, name);
+    EXPECT_EQ(name.str(), "CAF\x90 DAYS");  // the PC's E acute
     IOARTS('R', song(2).ARTID2, name);
     EXPECT_EQ(name.str(), "ANNA ASH");
 
@@ -310,6 +312,7 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
         {"formats.txt", "[format 1]\npriorities A B\n1 5\n", "formats.txt:3: gives fewer priorities"},
         {"formats.txt", "[format 2 like 1]\n", "formats.txt:1: format 1 must be defined before it is copied"},
         {"themes.txt", "1 A VERY LONG THEME NAME\n", "themes.txt:1: a theme name is at most 12 characters"},
+        {"themes.txt", "1 SUMMER\n2 \xe2\x82\xac\n", "themes.txt:2: holds a character that the PC's character set lacks"},
     };
     for (const auto& c : cases) {
         TempDir tmp;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/cp437.h"
 #include "platform/fatal.h"
 
 namespace kad::station {
@@ -27,6 +28,11 @@ TextFile read_text_file(const std::filesystem::path& dir, const std::string& nam
     while (std::getline(in, raw)) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // The files are UTF-8; the station keeps its texts in the PC's code page.
+        std::string text = utf8_to_cp437(raw);
+        if (std::count(text.begin(), text.end(), '?') != std::count(raw.begin(), raw.end(), '?'))
+            fail(name, number, "holds a character that the PC's character set lacks, or is not UTF-8");
+        raw = text;
         if (!keep_hash) {
             if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         } else if (trim(raw).starts_with("#")) {

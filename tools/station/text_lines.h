@@ -21,7 +21,7 @@ struct TextFile {
     bool present = false;
 };
 
-/// Reads `name` from `dir`. Comments run from '#' to the line end unless `keep_hash`; a missing file gives
+/// Reads `name` from `dir`, UTF-8 text turned into code page 437. Comments run from '#' to the line end unless `keep_hash`; a missing file gives
 /// an empty TextFile, or a Fatal when `required`.
 TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required,
                         bool keep_hash = false);
