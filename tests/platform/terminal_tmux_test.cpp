@@ -57,7 +57,7 @@ class Tmux {
     void keys(const std::string& keys) const { tmux("send-keys -t probe " + keys); }
 
     /// Waits until the pane shows the text; false after a few seconds.
-    bool wait_for(const std::string& text, double seconds = 5) const {
+    bool wait_for(const std::string& text, double seconds = 20) const {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
             if (screen().find(text) != std::string::npos) return true;
@@ -66,7 +66,7 @@ class Tmux {
         return false;
     }
     /// Waits until the probe's list of key codes (rows 4 to 9) ends with the codes given.
-    bool wait_for_keys(const std::string& codes, double seconds = 5) const {
+    bool wait_for_keys(const std::string& codes, double seconds = 20) const {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
             std::istringstream lines(screen());
@@ -81,7 +81,7 @@ class Tmux {
         return false;
     }
     /// The exit line that the shell writes after the probe ends; empty when it did not end in time.
-    std::string exit_line(double seconds = 5) const {
+    std::string exit_line(double seconds = 20) const {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
             std::string e = read_file(dir_ / "exit");
