@@ -67,6 +67,8 @@ TEST_F(ShippedForms, EveryOneLoadsDrawsAndFindsItsHelp) {
                             << f.name.str() << " " << int(f.index);
                     }
                 }
+                EXPECT_EQ(screen_text(0, 0, ScreenCols).find("not found"), std::string::npos)
+                    << screen_text(0, 0, 80);
                 win_close();
                 _fms.help_loading = 0;
             } catch (const Fatal& f) {
