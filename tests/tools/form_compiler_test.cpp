@@ -122,7 +122,7 @@ screen
 │ {row_________________} │
 │ {row_________________} │
 │ {row_________________} │
-│ Total  9999 {{x}  ►    │
+│ Total  9999 {{x}  ►     │
 └─ F2 Save ─ Esc Back ───┘
 end
 
@@ -317,6 +317,7 @@ TEST(FormCompiler, AMistakeNamesItsLine) {
         {"placed off the screen", box + "field A {a}\nplace 75 1\n", 7, "does not fit"},
         {"list rows with a gap", "screen\n{r}\n\n{r}\nend\nfield R {r}\nlist {r}\n", 4, "on each row"},
         {"a second drawing", box + "field A {a}\nscreen\nx\nend\n", 7, "a second screen drawing"},
+        {"a row out of its frame", "screen\n┌──┐\n│ │\n└──┘\nend\n", 3, "3 cells wide, the frame 4"},
         {"list outside", box + "field A {a}\nlist 1 1 6 2\n", 7, "list region"},
         {"text too long", box + "field A {a}\ntext LONG \"" + std::string(255, 'x') + "\"\n", 7,
          "at most 254"},
@@ -359,6 +360,25 @@ TEST(FormCompiler, NamesMustBeUniqueAndFitTheLibrary) {
                   "c/notes.txt: a source is named NAME.form (a form) or NAME.help (a help page)",
                   "b/jump.form: form jump is also defined by a/jump.form",
               }));
+}
+
+TEST(FormCompiler, TheExamplesOfTheFormsReadmeCompile) {
+    std::ifstream in(std::string(KADENTRA_SOURCE_DIR) + "/forms/README.md");
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string readme = all.str();
+    std::vector<SourceFile> sources = {{"jump.help", "screen\nhelp\nend\n"}};
+    for (std::size_t at = readme.find("```\n"); at != std::string::npos; at = readme.find("```\n", at)) {
+        std::size_t end = readme.find("```", at + 4);
+        ASSERT_NE(end, std::string::npos);
+        sources.push_back(
+            {"example" + std::to_string(sources.size()) + ".form", readme.substr(at + 4, end - at - 4)});
+        at = end + 4;
+    }
+    ASSERT_EQ(sources.size(), 3u) << "the jump form and the menu";
+    std::vector<SourceError> errors;
+    compile_forms(sources, errors);
+    for (const SourceError& e : errors) ADD_FAILURE() << format_error(e);
 }
 
 class CompilerRun : public ::testing::Test {

@@ -554,6 +554,15 @@ void draw_screen(Reading& reading) {
     std::vector<std::string> cells;
     for (std::size_t r = 0; r < reading.screen.size(); ++r)
         cells.push_back(drawn_row(reading, reading.screen[r], static_cast<int>(r) + 1).value_or(""));
+    // A framed drawing (a corner at each end of its first row) keeps every row to the frame's width.
+    const std::string& top = cells.front();
+    if (top.size() > 1 && is_box(static_cast<std::uint8_t>(top.front())) &&
+        is_box(static_cast<std::uint8_t>(top.back())))
+        for (std::size_t r = 1; r < cells.size(); ++r)
+            if (cells[r].size() != top.size())
+                error(reading, reading.screen[r].line,
+                      "the row is " + std::to_string(cells[r].size()) + " cells wide, the frame " +
+                          std::to_string(top.size()));
     std::size_t width = 0;
     for (const std::string& row : cells) width = std::max(width, row.size());
     if (width == 0) return error(reading, reading.screen_line, "the screen drawing is blank");
