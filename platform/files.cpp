@@ -77,10 +77,18 @@ bool lock(int fd, Sharing sharing) {
 
 bool file_open(int unit, std::string_view name, int record_length, OpenHow how, Sharing sharing) {
     file_close(unit);
-    int fd = open_fd(name, how, O_RDWR);
+    // A file to be replaced is emptied only once the lock is held: a file that another program holds
+    // must come through a refused open untouched.
+    OpenHow opening = how == OpenHow::Replace ? OpenHow::CreateIfMissing : how;
+    int fd = open_fd(name, opening, O_RDWR);
     if (fd < 0 && errno == EACCES && how == OpenHow::Existing) fd = open_fd(name, how, O_RDONLY);
     if (fd < 0) return false;
     if (!lock(fd, sharing)) {
+        ::close(fd);
+        return false;
+    }
+    if (how == OpenHow::Replace && ::ftruncate(fd, 0) != 0) {
+        last_error = errno;
         ::close(fd);
         return false;
     }

@@ -45,6 +45,8 @@ TEST(Files, AnExclusiveOpenShutsOutEveryOtherOpen) {
     ASSERT_TRUE(file_open(14, "11TUNE.DAT", 84, OpenHow::Existing, Sharing::Exclusive));
     EXPECT_FALSE(file_open(30, "11TUNE.DAT", 84, OpenHow::Existing));
     EXPECT_EQ(file_error_text(last_file_error()), "in use by another program");
+    EXPECT_FALSE(file_open(30, "11TUNE.DAT", 84, OpenHow::Replace));
+    EXPECT_EQ(std::filesystem::file_size("11TUNE.DAT"), 1u) << "a refused open emptied the file";
     file_close(14);
     EXPECT_TRUE(file_open(30, "11TUNE.DAT", 84, OpenHow::Existing));
     file_close(30);
