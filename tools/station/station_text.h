@@ -135,7 +135,6 @@ struct Clocks {
     std::map<int, std::string> default_breaks;   // 1..20
     std::array<std::array<int, 24>, 7> week_clock{};   // [weekday 0 = Monday][clock hour]
     std::array<std::array<int, 24>, 7> week_format{};  // 0 = not given (format 1)
-    int week_line = 0;                                  // where week.txt named a format, for messages
     std::map<int, int> format_lines;                    // format number -> first line of week.txt using it
     std::map<int, int> clock_lines;                     // clock key -> first line of week.txt using it
 };
