@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/fms.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formc/formc.h"
 
@@ -232,18 +233,13 @@ TEST(FormCompiler, DefaultsCentreTheFormAndPaintHelpPagesInTheirOwnColours) {
 }
 
 TEST(FormCompiler, TheStandardColoursStayApartInMonochrome) {
-    // The screen layer's monochrome rule: a grey background becomes reverse video, everything else
-    // white on black keeping blink and intensity, and 0 stays 0.
-    auto mono = [](std::uint8_t a) -> std::uint8_t {
-        if ((a & 0x70) == 0x70) return (a & 0x08) ? 0x7F : 0x70;
-        return a == 0 ? 0 : static_cast<std::uint8_t>((a | 0x07) & 0x8F);
-    };
+    // As the screen layer shows them on a monochrome screen: normal, bright, reverse or hidden.
     const std::map<char, std::uint8_t> expected = {{'n', 0x07}, {'f', 0x07}, {'b', 0x0F},
                                                    {'w', 0x0F}, {'i', 0x70}, {'x', 0x00},
                                                    {'N', 0x07}, {'F', 0x07}, {'B', 0x0F}};
     ASSERT_EQ(standard_palette().size(), expected.size());
     for (const PaletteColour& c : standard_palette())
-        EXPECT_EQ(mono(c.attribute), expected.at(c.letter)) << c.letter;
+        EXPECT_EQ(mono_attr(c.attribute), expected.at(c.letter)) << c.letter;
 }
 
 TEST(FormCompiler, HelpKeysFollowTheLookupRule) {
