@@ -215,7 +215,15 @@ void reader_loop() {
             if (command == 'r') paused = false;
             continue;
         }
-        if (paused || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        if (paused) continue;
+        if (fds[1].revents & POLLNVAL) {
+            std::lock_guard<std::mutex> hold(arrived_lock);
+            arrived_end = true;
+            paused = true;
+            wake();
+            continue;
+        }
+        if (!(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         {
@@ -303,6 +311,7 @@ bool wait_for_input(int timeout_ms) {
     int n = ::poll(fds, 2, timeout_ms);
     if (n <= 0) return n != 0;
     if (fds[1].revents & POLLIN) drain_wake_pipe();
+    if (fds[0].revents & POLLNVAL) input_ended = true;  // no standard input at all
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         char buffer[4096];
         ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -420,6 +429,17 @@ void stop_at_exit() { terminal_stop(); }
 
 void terminal_start() {
     if (mode != Mode::Headless) return;
+    // A program started with a standard stream closed gets /dev/null there, so that no file or pipe of
+    // its own is ever taken for its keyboard or its screen.
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (null >= 0 && null != fd) {
+                ::dup2(null, fd);
+                ::close(null);
+            }
+        }
+    }
     make_pipe(wake_pipe, true);
     install_signals();
     const char* term = std::getenv("TERM");

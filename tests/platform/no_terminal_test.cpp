@@ -23,14 +23,15 @@ struct Finished {
 
 // Runs the probe with `input` on a pipe as its standard input; with `signal_after` the pipe stays open
 // and the signal is sent instead of an end of input.
-Finished run_probe(const std::string& input, int signal_after = 0) {
+Finished run_probe(const std::string& input, int signal_after = 0, bool no_input = false) {
     int in[2], out[2], err[2];
     EXPECT_EQ(::pipe(in), 0);
     EXPECT_EQ(::pipe(out), 0);
     EXPECT_EQ(::pipe(err), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (no_input) posix_spawn_file_actions_addclose(&actions, 0);
+    else posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
@@ -67,6 +68,12 @@ TEST(NoTerminal, MessagesArePlainLinesAndTheEndOfInputEndsTheProgram) {
     EXPECT_EQ(f.code, 2);  // no more input while waiting for a key
     EXPECT_EQ(f.out, "KEY 254B\nKEY 6700\nKEY 0082\n");
     EXPECT_EQ(f.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(f.err, "terminal_probe: no more input while waiting for a key\n");
+}
+
+TEST(NoTerminal, AProgramStartedWithoutStandardInputEndsAtItsFirstWait) {
+    Finished f = run_probe("", 0, true);
+    EXPECT_EQ(f.code, 2);
     EXPECT_EQ(f.err, "terminal_probe: no more input while waiting for a key\n");
 }
 
