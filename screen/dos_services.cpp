@@ -4,20 +4,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/clock.h"
+#include "platform/drives.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/fms.h"
-#include "screen/machine_services.h"
 
 namespace kad {
-namespace {
-
-// Programs and the station live on drive C; only the drives behind a directory are diskettes.
-constexpr char station_drive = 'C';
-
-}  // namespace
-
 int dos_error(int system_error) {
     switch (system_error) {
     case 0: return 0;
@@ -63,7 +59,7 @@ DosTime sys_time() {
     return {now.hour, now.minute, now.second, now.hundredth};
 }
 
-void sys_exit(int code) { throw ProgramExit{code}; }
+void sys_exit(int code) { exit_now(code); }
 
 void sys_exit0() { throw ProgramExit{0}; }
 
@@ -92,7 +88,7 @@ std::int32_t sys_xor_long(std::int32_t a, std::int32_t b) { return a ^ b; }
 
 int sys_is_diskette(char drive) {
     if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-    if (drive < 'A' || drive > 'Z' || drive == station_drive) return 0;
+    if (drive < 'A' || drive > 'Z' || drive == StationDrive) return 0;
     std::optional<std::string> directory = drive_directory(drive);
     if (!directory) return 0;  // no such drive: it never becomes current
 

@@ -41,7 +41,7 @@ DosDate sys_date();
 /// The system time.
 DosTime sys_time();
 
-/// Ends the program at once with the exit code.
+/// Ends the program at once with the exit code: the terminal is given back, files are not flushed.
 [[noreturn]] void sys_exit(int code);
 /// Ends the program normally, exit code 0.
 [[noreturn]] void sys_exit0();

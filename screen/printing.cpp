@@ -1,17 +1,17 @@
 #include "screen/printing.h"
 
 #include <algorithm>
-#include <chrono>
 #include <span>
-#include <thread>
 
+#include "platform/clock.h"
+#include "platform/command.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "screen/common_messages.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
-#include "screen/machine_services.h"
 #include "screen/print_files.h"
 #include "screen/settings.h"
 #include "screen/text.h"
@@ -32,6 +32,7 @@ struct Report {
     Target target = Target::None;
     int mode = -1;
     bool line_open = false;  // printer: the last line has not been ended yet
+    Text<18> spool_file;     // printer without a device: the file that goes to the spooler at the end
 };
 Report report;
 
@@ -82,25 +83,46 @@ Text<18> free_print_file_name(int report_number) {
     fatal("no free print file name is left for report " + std::to_string(report_number) + " today");
 }
 
-Text<18> open_print_file(int report_number, bool raw, std::string_view message) {
+Text<18> create_print_file(int report_number) {
     Text<18> name = free_print_file_name(report_number);
-    msg_show(std::string(message) + std::string(name.view().substr(0, 15)));
     if (!file_open_text(PrintUnit, name.trimmed(), TextMode::Write, OpenHow::Replace)) {
         fatal("cannot create print file " + name.str() + ": " + file_error_text(last_file_error()));
     }
+    return name;
+}
+
+Text<18> open_print_file(int report_number, bool raw) {
+    Text<18> name = create_print_file(report_number);
+    msg_show("Print file created " + std::string(name.view().substr(0, 15)));
     report.target = raw ? Target::RawFile : Target::File;
     return name;
 }
 
-Text<18> open_printer() {
-    if (prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO) == 0) THANKS();
-    std::string device = printer_path().value_or("PRN");
-    if (!file_open_text(PrintUnit, device, TextMode::Append, OpenHow::CreateIfMissing)) {
-        fatal("cannot open the printer " + device + ": " + file_error_text(last_file_error()));
-    }
+// With a device behind PRN the report goes straight to it; otherwise it is gathered in a print file, just
+// as the printer would take it, and handed to the spooler at the end.
+Text<18> open_printer(int report_number) {
     report.target = Target::Printer;
+    if (!printer_path()) {
+        report.spool_file = create_print_file(report_number);
+        return device_name("PRN ");
+    }
+    if (prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO) == 0) THANKS();
+    if (!file_open_text(PrintUnit, "PRN", TextMode::Append)) {
+        fatal("cannot open the printer " + printer_path().value_or("PRN") + ": " +
+              file_error_text(last_file_error()));
+    }
     return device_name("PRN ");
 }
+
+// Tells the operator where a report went that was to be printed and is kept as a print file instead.
+void show_kept(bool no_printer, const Text<18>& name) {
+    std::string shown(name.view().substr(0, 11));
+    msg_show((no_printer ? "NO PRINTER, REPORT KEPT AS PRINT FILE " : "PRINTING FAILED, REPORT KEPT AS PRINT FILE ") +
+             shown);
+}
+
+// Result of the command processor's PRINT when there is neither a printer nor a spooler.
+constexpr int print_kept = 3;
 
 }  // namespace
 
@@ -147,7 +169,7 @@ int prt_wait_ready(std::string_view message, int port) {
     video_present();  // no key is read while waiting, so the message is sent here
     while (!printer_ready(port)) {
         if (hangup_pending()) fatal("the printer was not ready when the program was told to end");
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sleep_milliseconds(1000);
         if (++waited >= interval) {
             for (int beep = 0; beep < interval; ++beep) speaker_beep();
             waited = 0;
@@ -168,39 +190,38 @@ Text<18> OPPRT(int report_number) {
         report.target = Target::Screen;
         return device_name("CON ");
     }
-    Text<18> name;
-    if (mode == 1 && !printer_path()) {
-        report.mode = 2;  // kept for the print-file manager, as the end of the report says
-        name = open_print_file(report_number, false, "No printer, print file created ");
-    } else if (mode == 1) {
-        name = open_printer();
-    } else {
-        name = open_print_file(report_number, mode >= 4, "Print file created ");
-    }
+    Text<18> name = mode == 1 ? open_printer(report_number) : open_print_file(report_number, mode >= 4);
     FONT('P');
     return name;
 }
 
 void ENDPRT(const Text<18>& name) {
-    int mode = report.mode;
-    if (report.target == Target::Printer) {
+    Report ended = report;
+    if (ended.target == Target::Printer) {
         EJECT();
         if (report.line_open) file_write_bytes(PrintUnit, "\r\n");
     }
     file_close(PrintUnit);
-    bool file = report.target == Target::File || report.target == Target::RawFile;
     report = Report{};
-    if (!file) return;
 
-    std::string shown(name.view().substr(0, 11));
-    if (mode == 3 || mode == 5) {
-        std::string print = "PRINT " + std::string(name.view().substr(0, 13)) + ">NUL";
-        if (command_processor(print) == 0) {
-            msg_show("NOW PRINTING FILE " + shown);
+    if (!ended.spool_file.blank()) {
+        PrintOutcome outcome = print_file(ended.spool_file.str());
+        if (outcome == PrintOutcome::Printed || outcome == PrintOutcome::Spooled) {
+            file_delete(ended.spool_file.trimmed());
         } else {
-            msg_show("PRINTING FAILED, REPORT KEPT AS PRINT FILE " + shown);
+            show_kept(outcome == PrintOutcome::Kept, ended.spool_file);
         }
-    } else if (mode == 2 || mode == 4) {
+        return;
+    }
+    if (ended.target != Target::File && ended.target != Target::RawFile) return;
+    if (ended.mode == 3 || ended.mode == 5) {
+        int result = command_processor("PRINT " + std::string(name.view().substr(0, 13)) + ">NUL");
+        if (result == 0) {
+            msg_show("NOW PRINTING FILE " + std::string(name.view().substr(0, 11)));
+        } else {
+            show_kept(result == print_kept, name);
+        }
+    } else if (ended.mode == 2 || ended.mode == 4) {
         msg_show("REPORT SENT TO PRINT FILE MANAGER.");
     }
 }

@@ -11,6 +11,11 @@
 // On the screen and the printer a line's first character is carriage control when it is a blank (advance
 // one line) or '+' (stay on the line: printer control strings are sent that way); any other first character
 // is printed. Print files receive every line as written. The mode is taken when a report is opened.
+//
+// With no device behind PRN a printer report is gathered in a print file, as the printer would take it, and
+// handed to the spooler at its end; when there is no spooler either, or it refuses the file, the print file
+// stays and the operator is told so. A spooled print file that the spooler refuses is never shown as
+// printing.
 
 #include <array>
 #include <optional>

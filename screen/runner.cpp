@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "platform/command.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
-#include "screen/machine_services.h"
 
 namespace kad {
 
@@ -30,7 +31,7 @@ int run_program(const Command& command) {
 
     msg_wait_esc("Error spawning " + request.name + "; DOS err=" + std::to_string(dos_error(error)) + ": " +
                  file_error_text(error));
-    sys_exit(static_cast<int>(ExitCode::StartFailed));
+    throw ProgramExit{static_cast<int>(ExitCode::StartFailed)};
 }
 
 }  // namespace kad

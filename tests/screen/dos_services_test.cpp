@@ -4,6 +4,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "screen/dos_services.h"
 #include "screen/runner.h"
 #include "tests/screen/print_fixture.h"
@@ -40,7 +41,7 @@ TEST_F(DosServices, DeletingAFileEndsItsNameAtTheFirstBlank) {
 TEST_F(DosServices, DisketteDrivesAreTheDirectoriesBehindDriveLetters) {
     fs::create_directory("floppy");
     fs::create_directory("backup");
-    ::setenv("KADENTRA_DRIVE_B", (dir.path() / "floppy").c_str(), 1);
+    env_set("KADENTRA_DRIVE_B", (dir.path() / "floppy").string());
     struct Case {
         char drive;
         int diskette;
@@ -54,14 +55,14 @@ TEST_F(DosServices, DisketteDrivesAreTheDirectoriesBehindDriveLetters) {
     };
     for (const auto& c : cases) EXPECT_EQ(sys_is_diskette(c.drive), c.diskette) << c.drive;
 
-    ::setenv("KADENTRA_DRIVE_A", (dir.path() / "nothing-here").c_str(), 1);
+    env_set("KADENTRA_DRIVE_A", (dir.path() / "nothing-here").string());
     EXPECT_EQ(sys_is_diskette('A'), 1);  // a drive that cannot be read counts as a diskette drive
 }
 
 TEST_F(DosServices, AWriteProtectedDisketteIsShownAndRefused) {
     fs::create_directory("floppy");
     fs::permissions("floppy", fs::perms::owner_read | fs::perms::owner_exec);
-    ::setenv("KADENTRA_DRIVE_B", (dir.path() / "floppy").c_str(), 1);
+    env_set("KADENTRA_DRIVE_B", (dir.path() / "floppy").string());
     keys({BiosKey::Enter, BiosKey::Esc});
     EXPECT_EQ(sys_is_diskette('B'), 0);
     EXPECT_FALSE(key_waiting());  // the message waited for Esc
@@ -69,11 +70,7 @@ TEST_F(DosServices, AWriteProtectedDisketteIsShownAndRefused) {
 }
 
 TEST_F(DosServices, EndingTheProgramCarriesItsCode) {
-    try {
-        sys_exit(7);
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.code, 7);
-    }
+    EXPECT_EXIT(sys_exit(7), ::testing::ExitedWithCode(7), "");
     try {
         sys_exit0();
     } catch (const ProgramExit& e) {
@@ -87,6 +84,23 @@ TEST_F(DosServices, TheConsoleUnitIsTheScreenWithCapsLockOn) {
     OPCON();
     EXPECT_TRUE(caps_lock());
     EXPECT_EQ(file_path(ConsoleUnit), "CON");
+}
+
+TEST_F(DosServices, TheStartedProgramGetsTheArgumentOfTheCommand) {
+    struct Case {
+        const char* command;
+        const char* arguments;  // as the started program saw them, each followed by '|'
+    } cases[] = {
+        {"MAIN 4", "4|"},
+        {"RUN MAIN 4", ""},
+        {"  main   4  X", "4 X|"},
+    };
+    program(dir.path() / "MAIN", "for a in \"$@\"; do printf '%s|' \"$a\"; done > arguments; exit 7");
+    for (const auto& c : cases) {
+        fs::remove(dir.path() / "arguments");
+        EXPECT_EXIT(run_program(Command(c.command)), ::testing::ExitedWithCode(7), "") << c.command;
+        EXPECT_EQ(contents(dir.path() / "arguments"), c.arguments) << c.command;
+    }
 }
 
 TEST_F(DosServices, AFailedStartIsShownAndEndsTheProgramWithCode50) {

@@ -1,13 +1,16 @@
 #pragma once
-// A station directory for printing and the DOS services: a fixed clock, the station settings and fonts
-// put back afterwards, and the files a report leaves read back whole.
+// A station directory for printing and the DOS services: a fixed clock, no printer and no spooler unless
+// the test puts one there, the station settings and fonts put back afterwards, and the files a report
+// leaves read back whole.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "platform/process.h"
 #include "screen/printing.h"
 #include "screen/settings.h"
 #include "tests/screen/forms_fixture.h"
@@ -21,17 +24,33 @@ class PrintTest : public FormsTest {
         start();
         saved_settings = SCRSET;
         saved_fonts = PFONT;
+        for (const char* name : {"KADENTRA_NOW", "KADENTRA_PRINTER", "KADENTRA_DRIVE_A", "KADENTRA_DRIVE_B", "PATH"}) {
+            saved_environment[name] = env_get(name);
+            env_unset(name);
+        }
+        std::filesystem::create_directory(tools());
+        env_set("PATH", tools().string());
         at("2027-03-15T09:05:42");
     }
     void TearDown() override {
         SCRSET = saved_settings;
         PFONT = saved_fonts;
-        for (const char* name : {"KADENTRA_NOW", "KADENTRA_PRINTER", "KADENTRA_DRIVE_A", "KADENTRA_DRIVE_B"})
-            ::unsetenv(name);
+        for (const auto& [name, value] : saved_environment) {
+            if (value) env_set(name, *value);
+            else env_unset(name);
+        }
         FormsTest::TearDown();
     }
 
-    static void at(const char* moment) { ::setenv("KADENTRA_NOW", moment, 1); }
+    static void at(const char* moment) { env_set("KADENTRA_NOW", moment); }
+
+    /// The directory that PATH holds while the test runs: the spooler is what the test puts there.
+    std::filesystem::path tools() const { return dir.path() / "tools"; }
+    /// A program that runs the shell script given.
+    static void program(const std::filesystem::path& path, const std::string& script) {
+        std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << script << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
 
     /// Gives font i the letter and the control string (ended by FFh).
     static void font(int i, char letter, std::string_view control) {
@@ -56,6 +75,7 @@ class PrintTest : public FormsTest {
 
     SCREEN_SETTINGS saved_settings;
     PRINTER_FONTS saved_fonts;
+    std::map<std::string, std::optional<std::string>> saved_environment;
 };
 
 }  // namespace kad

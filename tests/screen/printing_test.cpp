@@ -5,6 +5,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "screen/printing.h"
 #include "tests/screen/print_fixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(PrintTest, TheLastNameOfTheYearCarriesIntoTheNextDayWhenTaken) {
 TEST_F(PrintTest, OnThePrinterOnlyABlankOrPlusIsCarriageControl) {
     SCRSET.PRTMOD = 1;
     SCRSET.PRNNO = 0;
-    ::setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
+    env_set("KADENTRA_PRINTER", (dir.path() / "printer.out").string());
     font(1, 'P', ESC + "E");
     msg_show("before");
     Text<18> name = OPPRT(WORK_SHEET_REPORT);
@@ -115,23 +116,46 @@ TEST_F(PrintTest, RawPrintFilesTakeControlStringsAsBareBytes) {
     EXPECT_EQ(message(), "Print file created 2E905M22");
 }
 
-TEST_F(PrintTest, AFailedSpoolIsNotShownAsPrinting) {
+TEST_F(PrintTest, ASpooledPrintFileIsShownAsPrintingOnlyWhenTheSpoolerTookIt) {
     SCRSET.PRTMOD = 3;
-    Text<18> name = OPPRT(34);
-    prt_line(" ARTISTS");
-    ENDPRT(name);
-    EXPECT_EQ(message(), "PRINTING FAILED, REPORT KEPT AS PRINT FILE 2E905L34");
-    EXPECT_TRUE(fs::exists(dir.path() / "2E905L34.PRN"));
+    struct Case {
+        const char* spooler;  // the script of lp; none: there is no spooler
+        const char* shown;
+    } cases[] = {
+        {nullptr, "NO PRINTER, REPORT KEPT AS PRINT FILE 2E905L34"},
+        {"exit 1", "PRINTING FAILED, REPORT KEPT AS PRINT FILE 2E905M34"},
+        {"/bin/cat \"$2\" > spooled", "NOW PRINTING FILE 2E905N34"},
+    };
+    for (const auto& c : cases) {
+        if (c.spooler) program(tools() / "lp", c.spooler);
+        Text<18> name = OPPRT(34);
+        prt_line(" ARTISTS");
+        ENDPRT(name);
+        EXPECT_EQ(message(), c.shown);
+        EXPECT_EQ(contents(dir.path() / name.str()), " ARTISTS\r\n") << "the print file stays";
+    }
+    EXPECT_EQ(contents(dir.path() / "spooled"), " ARTISTS\r\n");
 }
 
-TEST_F(PrintTest, WithoutAPrinterTheReportIsKeptAsAPrintFile) {
+TEST_F(PrintTest, APrinterReportWithoutADeviceGoesToTheSpoolerOrIsKept) {
     SCRSET.PRTMOD = 1;
+    SCRSET.PRNNO = 1;  // no device to check: no wait
+    font(1, 'P', ESC + "E");
+    msg_show("before");
     Text<18> name = OPPRT(28);
-    EXPECT_EQ(message(), "No printer, print file created 2E905L28");
+    EXPECT_EQ(name.view(), std::string("PRN ") + '\0' + std::string(13, ' '));
+    EXPECT_EQ(message(), "before");
     prt_line(" WORK SHEET");
     ENDPRT(name);
-    EXPECT_EQ(message(), "REPORT SENT TO PRINT FILE MANAGER");
-    EXPECT_EQ(contents(dir.path() / "2E905L28.PRN"), " WORK SHEET\r\n");
+    EXPECT_EQ(message(), "NO PRINTER, REPORT KEPT AS PRINT FILE 2E905L28");
+    EXPECT_EQ(contents(dir.path() / "2E905L28.PRN"), ESC + "E\r\nWORK SHEET\r\n\f");  // as the printer takes it
+
+    program(tools() / "lp", "/bin/cat \"$2\" > spooled");
+    msg_show("before");
+    ENDPRT(OPPRT(28));
+    EXPECT_EQ(message(), "before");
+    EXPECT_EQ(contents(dir.path() / "spooled"), ESC + "E\r\n\f");
+    EXPECT_FALSE(fs::exists(dir.path() / "2E905M28.PRN")) << "a spooled printer report leaves no print file";
 }
 
 TEST_F(PrintTest, ANegativeModePrintsNothing) {
@@ -147,7 +171,7 @@ TEST_F(PrintTest, ANegativeModePrintsNothing) {
 
 TEST_F(PrintTest, AFullPrinterEndsTheProgramNamingIt) {
     SCRSET.PRTMOD = 1;
-    ::setenv("KADENTRA_PRINTER", "/dev/full", 1);
+    env_set("KADENTRA_PRINTER", "/dev/full");
     OPPRT(28);
     try {
         prt_line(" WORK SHEET");
@@ -227,7 +251,7 @@ TEST_F(PrintTest, TimeText) {
 
 TEST_F(PrintTest, AReadyPrinterOrNoCheckIsNoWait) {
     EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 0), 1);
-    ::setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
+    env_set("KADENTRA_PRINTER", (dir.path() / "printer.out").string());
     EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 1), 1);
 }
 
@@ -235,7 +259,7 @@ TEST_F(PrintTest, APrinterThatWasNotReadyIsThankedOnceItIs) {
     SCRSET.PRTMOD = 1;
     SCRSET.PRNNO = 1;
     fs::path later = dir.path() / "later";
-    ::setenv("KADENTRA_PRINTER", (later / "printer.out").c_str(), 1);
+    env_set("KADENTRA_PRINTER", (later / "printer.out").string());
     std::thread switch_on([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         fs::create_directory(later);
