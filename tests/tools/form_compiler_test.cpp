@@ -111,7 +111,7 @@ TEST(FormCompiler, PacksRunsAndNeverLeavesFFhStandingAlone) {
     }
 }
 
-// A list form that uses every way of placing a field, a text of each use, and the standard colours.
+// A list form that uses every way of placing a field and of painting, and two texts.
 constexpr const char* browser_source = R"(# a list of songs
 help  LIST
 place 5 2
@@ -143,6 +143,7 @@ field LINE   {row}  display
 field ACTION at 3 6 length 2 alnum index 9
 field TOTAL  over "9999"
 text  "ONLY 8" "Only 8 characters: Ä, É and Ö."
+text  REPT1 "Played \"songs\""
 )";
 
 TEST(FormCompiler, WritesTheImageByteForByte) {
@@ -202,6 +203,8 @@ TEST(FormCompiler, WritesTheImageByteForByte) {
     std::string only8 = "Only 8 characters: \x8E, \x90 and \x99.";
     Bytes texts = {'O', 'N', 'L', 'Y', ' ', '8', static_cast<std::uint8_t>(only8.size() + 1)};
     texts.insert(texts.end(), only8.begin(), only8.end());
+    texts.push_back(0);
+    for (char c : std::string("REPT1 \x0FPlayed \"songs\"")) texts.push_back(static_cast<std::uint8_t>(c));
     texts.push_back(0);
     texts.push_back(0); // the end of the sequence
     EXPECT_EQ(f.texts, texts);
