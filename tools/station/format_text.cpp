@@ -34,6 +34,7 @@ struct FormatReader {
         std::array<int, 3> out{};
         if (from >= w.size()) fail(f, n, "a separation is written in days, hours and minutes, such as 1d 3h 30m");
         for (std::size_t i = from; i < w.size(); ++i) {
+            if (w[i].empty()) fail(f, n, "a separation is written in days, hours and minutes, such as 1d 3h 30m");
             auto unit = static_cast<char>(std::tolower(static_cast<unsigned char>(w[i].back())));
             std::size_t k = unit == 'd' ? 0 : unit == 'h' ? 1 : unit == 'm' ? 2 : 3;
             if (k == 3) fail(f, n, "a separation is written in days, hours and minutes, such as 1d 3h 30m");

@@ -192,7 +192,8 @@ Names read_names(const std::filesystem::path& dir) {
                 k = number_in(w[0], 1, hi, section == "moods" ? "a mood intensity" : "a song type", f, n);
             }
             auto& seen = section == "moods" ? moods : section == "types" ? types : sounds;
-            if (!seen.insert(k).second) fail(f, n, w[0] + " is named twice");
+            const char* what = section == "moods" ? "mood " : section == "types" ? "type " : "sound code ";
+            if (!seen.insert(k).second) fail(f, n, what + w[0] + " is named twice");
             auto name = upper(joined(w, 1));
             if (name.size() > 12) fail(f, n, "a name is at most 12 characters");
             auto i = static_cast<std::size_t>(k - 1);
