@@ -168,7 +168,7 @@ int prt_wait_ready(std::string_view message, int port) {
     msg_error(message);
     video_present();  // no key is read while waiting, so the message is sent here
     while (!printer_ready(port)) {
-        if (hangup_pending()) fatal("the printer was not ready when the program was told to end");
+        hangup_check();  // a dropped connection must not leave the program waiting for ever
         sleep_milliseconds(1000);
         if (++waited >= interval) {
             for (int beep = 0; beep < interval; ++beep) speaker_beep();

@@ -6,6 +6,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
 
@@ -21,6 +22,7 @@ int run_program(const Command& command) {
         return command_processor(line);
     }
 
+    hangup_check();
     fms_close_lib();
     file_close_range(1, 49);
     msg_working();
