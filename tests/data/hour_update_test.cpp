@@ -108,6 +108,22 @@ TEST_F(HourUpdateTest, APlayedPacketSongGoesToTheEndOfItsPacketAndThePacketToThe
     EXPECT_EQ(findings(), "");
 }
 
+TEST_F(HourUpdateTest, APacketKeepsItsSongsInOrderOfLastPlay) {
+    // Packet 2 chains 8, 7 and 9, by last play; 7 has an older play on day 30.
+    st.songs = {{1, 'A', 1}, {8, 'A', 1, 2}, {7, 'A', 1, 2}, {9, 'A', 1, 2}};
+    st.plays = {{play_time(36, 5, 1), 8}, {play_time(36, 6, 1), 7}, {play_time(30, 1, 1), 7}, {play_time(36, 7, 1), 9}};
+    open = open_tiny_station(st);
+    change(36, 6, {{1, 0}});  // 7's last play goes: it falls back before 8
+    EXPECT_EQ(list_a1(), (std::vector<Cart>{1, 7, 8, 9}));
+    change(36, 5, {{10, 8}});  // 8 plays again, still before the packet's last play
+    EXPECT_EQ(list_a1(), (std::vector<Cart>{1, 7, 8, 9}));
+    change(36, 3, {{1, 9}});  // an older play of 9 leaves its place
+    EXPECT_EQ(list_a1(), (std::vector<Cart>{1, 7, 8, 9}));
+    change(36, 6, {{5, 7}});  // the packet's first song, once played, goes to its end
+    EXPECT_EQ(list_a1(), (std::vector<Cart>{1, 8, 9, 7}));
+    EXPECT_EQ(findings(), "");
+}
+
 TEST_F(HourUpdateTest, ACartRepeatedInTheHourPairsItsPlaysInOrder) {
     change(36, 10, {{10, 1}});  // a second play of 1 in the hour
     EXPECT_EQ(findings(), "");

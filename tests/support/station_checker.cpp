@@ -38,6 +38,8 @@ class Station {
         const int year = lp_.word(rec(73) + 32), month = lp_.word(rec(73) + 34), day = lp_.word(rec(73) + 36);
         base_day_ = day_number(year, month, day);
         for (int k = 0; k < 14; ++k) letters_[static_cast<std::size_t>(k)] = static_cast<char>(lp_.byte(rec(74) + 266 + k));
+        songs_.resize(static_cast<std::size_t>(std::max(max_cart_, 0)) + 1);
+        for (int cart = 1; cart <= max_cart_; ++cart) songs_[static_cast<std::size_t>(cart)] = decode_song(cart);
     }
 
     int max_cart() const { return max_cart_; }
@@ -48,6 +50,9 @@ class Station {
     bool has_song(int cart) const { return cart >= 1 && cart <= max_cart_ && song(cart).TITLID != 0; }
 
     SONG song(int cart) const {
+        return cart >= 1 && cart <= max_cart_ ? songs_[static_cast<std::size_t>(cart)] : SONG{};
+    }
+    SONG decode_song(int cart) const {
         SONG s;
         std::vector<Byte> raw(TUNE_RECORD, 0);
         const std::size_t at = static_cast<std::size_t>(cart - 1) * TUNE_RECORD;
@@ -124,6 +129,7 @@ class Station {
     int max_cart_ = 0;
     int base_day_ = 0;
     std::array<char, 14> letters_{};
+    std::vector<SONG> songs_;  // by cart, decoded once
 };
 
 std::string list_name(const Station& st, int category, int level) {
