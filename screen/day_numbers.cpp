@@ -38,7 +38,9 @@ YMD day_to_ymd(DayNumber day) {
     }
     bool leap = days_in_year(years_on) == 366;
     int month = 12;
-    auto start = [&](int m) { return days_before_month[static_cast<std::size_t>(m - 1)] + (leap && m >= 3 ? 1 : 0); };
+    auto start = [&](int m) {
+        return days_before_month[static_cast<std::size_t>(m - 1)] + (leap && m >= 3 ? 1 : 0);
+    };
     while (month > 1 && left <= start(month)) --month;
     return {two_digit_year(73 + years_on), month, left - start(month)};
 }

@@ -79,7 +79,8 @@ std::uint16_t sys_equipment() {
     int diskettes = 0;
     for (char letter : {'A', 'B'}) diskettes += drive_directory(letter).has_value() ? 1 : 0;
     if (diskettes > 0) word |= static_cast<std::uint16_t>(0x0001 | (diskettes - 1) << 6);
-    word |= static_cast<std::uint16_t>(terminal_monochrome() ? 0x0030 : 0x0020);  // initial video mode: 80 x 25 monochrome or colour
+    // The initial video mode: 80 x 25 monochrome or colour.
+    word |= static_cast<std::uint16_t>(terminal_monochrome() ? 0x0030 : 0x0020);
     if (printer_path()) word |= 0x4000;                  // one printer
     return word;
 }
@@ -95,7 +96,8 @@ int sys_is_diskette(char drive) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::file_status status = fs::status(*directory, error);
-    if (error || !fs::is_directory(status)) return 1;  // nothing readable in the drive: still a diskette drive
+    // Nothing readable in the drive: still a diskette drive.
+    if (error || !fs::is_directory(status)) return 1;
     fs::directory_iterator probe(*directory, error);
     if (error) return 1;
     constexpr auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;

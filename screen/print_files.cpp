@@ -50,9 +50,9 @@ std::optional<PrintStamp> read_print_file_name(std::string_view name) {
     stamp.minute = decimal_pair(name[3], name[4]);
     stamp.second = base36_value(name[5]) * 2;
     stamp.report = decimal_pair(name[6], name[7]);
-    bool valid = stamp.month >= 1 && stamp.month <= 12 && stamp.day >= 1 && stamp.day <= 31 && stamp.hour >= 0 &&
-                 stamp.hour <= 23 && stamp.minute >= 0 && stamp.minute <= 59 && stamp.second >= 0 &&
-                 stamp.second <= 58 && stamp.report >= 0;
+    bool valid = stamp.month >= 1 && stamp.month <= 12 && stamp.day >= 1 && stamp.day <= 31 &&
+                 stamp.hour >= 0 && stamp.hour <= 23 && stamp.minute >= 0 && stamp.minute <= 59 &&
+                 stamp.second >= 0 && stamp.second <= 58 && stamp.report >= 0;
     if (!valid) return std::nullopt;
     return stamp;
 }

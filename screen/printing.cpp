@@ -117,8 +117,8 @@ Text<18> open_printer(int report_number) {
 // Tells the operator where a report went that was to be printed and is kept as a print file instead.
 void show_kept(bool no_printer, const Text<18>& name) {
     std::string shown(name.view().substr(0, 11));
-    msg_show((no_printer ? "NO PRINTER, REPORT KEPT AS PRINT FILE " : "PRINTING FAILED, REPORT KEPT AS PRINT FILE ") +
-             shown);
+    std::string_view why = no_printer ? "NO PRINTER" : "PRINTING FAILED";
+    msg_show(std::string(why) + ", REPORT KEPT AS PRINT FILE " + shown);
 }
 
 // Result of the command processor's PRINT when there is neither a printer nor a spooler.
@@ -128,14 +128,14 @@ constexpr int print_kept = 3;
 
 std::optional<std::string> font_control(const PRINTER_FONTS& fonts, char letter) {
     for (int i = 1; i <= PRINTER_FONTS::fonts; ++i) {
-        if (fonts.bytes[PRINTER_FONTS::letters_at + static_cast<std::size_t>(i - 1)] != static_cast<Byte>(letter)) {
-            continue;
-        }
+        auto place = static_cast<std::size_t>(i - 1);
+        if (fonts.bytes[PRINTER_FONTS::letters_at + place] != static_cast<Byte>(letter)) continue;
         auto string = std::span(fonts.bytes).subspan(
-            PRINTER_FONTS::strings_at + PRINTER_FONTS::string_bytes * static_cast<std::size_t>(i - 1),
+            PRINTER_FONTS::strings_at + PRINTER_FONTS::string_bytes * place,
             PRINTER_FONTS::string_bytes);
         auto end = std::find(string.begin(), string.end(), Byte{0xFF});
-        if (end == string.end()) return std::nullopt;  // no end mark: 21 bytes of guesswork could derail the printer
+        // Without an end mark, 21 bytes of guesswork could derail the printer: nothing is sent.
+        if (end == string.end()) return std::nullopt;
         return std::string(string.begin(), end);
     }
     return std::nullopt;

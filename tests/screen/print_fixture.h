@@ -24,7 +24,8 @@ class PrintTest : public FormsTest {
         start();
         saved_settings = SCRSET;
         saved_fonts = PFONT;
-        for (const char* name : {"KADENTRA_NOW", "KADENTRA_PRINTER", "KADENTRA_DRIVE_A", "KADENTRA_DRIVE_B", "PATH"}) {
+        for (const char* name :
+             {"KADENTRA_NOW", "KADENTRA_PRINTER", "KADENTRA_DRIVE_A", "KADENTRA_DRIVE_B", "PATH"}) {
             saved_environment[name] = env_get(name);
             env_unset(name);
         }
@@ -54,10 +55,11 @@ class PrintTest : public FormsTest {
 
     /// Gives font i the letter and the control string (ended by FFh).
     static void font(int i, char letter, std::string_view control) {
-        auto at_string = PRINTER_FONTS::strings_at + PRINTER_FONTS::string_bytes * static_cast<std::size_t>(i - 1);
+        auto place = static_cast<std::size_t>(i - 1);
+        auto at_string = PRINTER_FONTS::strings_at + PRINTER_FONTS::string_bytes * place;
         for (std::size_t k = 0; k < control.size(); ++k) PFONT.bytes[at_string + k] = static_cast<Byte>(control[k]);
         PFONT.bytes[at_string + control.size()] = 0xFF;
-        PFONT.bytes[PRINTER_FONTS::letters_at + static_cast<std::size_t>(i - 1)] = static_cast<Byte>(letter);
+        PFONT.bytes[PRINTER_FONTS::letters_at + place] = static_cast<Byte>(letter);
     }
 
     static std::string contents(const std::filesystem::path& file) {
