@@ -141,6 +141,7 @@ struct Pass {
     HistoryWindow window;      ///< base day and daypart hours for the play histories
     DosDate today;             ///< system date at start-up, for the report headings
     Text<8> start_time;
+    Text<18> log_name;         ///< the print unit's report, as OPPRT opened it
     Word break_flag = 0;       ///< set by the Ctrl-Break handler
     int first_sequence = 1, last_sequence = 14, sequence = 0;
     int category = 0;          ///< current category number 1..14
@@ -199,8 +200,6 @@ struct Search {
     char level_request = ' ';    ///< the position's requested level
     char rise = 0;               ///< 0 = the walk does not step into further levels
     char opener_flag = ' ';      ///< 'Y' = the position asks for an opener (edition 4)
-    int category = 0;            ///< category number of the search (follows the current letter)
-    char letter = ' ';           ///< the current letter: the pass's category or a fallback
     Text<5> text1, text2;        ///< the candidate's small text fields, blanked per candidate
     Text<4> text3;
     int ARTMODE = 0;             ///< 0 normal, -1 special artist, 1 clock artist applied
@@ -212,6 +211,7 @@ struct Tried {
     Byte position = 0;
     Byte rule = 0;
     Byte priority = 0;
+    Byte offered = 0;  ///< drop level + 1 at which the drop search last offered it; 0 = not yet
 };
 
 /// The candidates rejected during one search, re-offered by the drop search.
@@ -222,7 +222,8 @@ struct TriedList {
 
 // -------------------------------------------------------------------------------------------- the song
 
-/// CURSNG: the working copy of the candidate (or of the song just placed) that every rule reads.
+/// CURSNG: the working copy of the candidate (or of the song just placed) that every rule reads. Its
+/// letter and category are the search's current category: the pass's, or a fallback's.
 struct CurrentSong {
     Cart cart = 0;
     int category = 0;

@@ -91,8 +91,5 @@ void LNSPAR(const Engine& e, int pos, int artist);
 void LNRCYC(const Engine& e, int level);
 /// The pass was interrupted by Ctrl-Break; always reaches both outputs.
 void LNINTR(Engine& e);
-/// A line of free text (fallbacks, re-offers, recycling notes) to the console when switch A is 'Y'
-/// and to the print unit unless switch B is 'N'.
-void log_note(const LogSwitches& log, std::string_view text);
 
 } // namespace kad

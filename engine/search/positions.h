@@ -2,6 +2,8 @@
 // Finding the next position and candidate: the walk at full priority, the position tests, the search
 // at dropped priorities and the category fallback.
 
+#include <string_view>
+
 #include "engine/pass_state.h"
 
 namespace kad {
@@ -35,6 +37,10 @@ void POSTXT(Engine& e);
 /// The pre-test of a position: works out the mood, tempo and timbre flags and the exact-timing window;
 /// SkipPosition when the position cannot be filled for lack of time, else Passed.
 Status PRETST(Engine& e, int pos, int& key);
+
+/// A line of free text about the search to the console when switch A is 'Y' and to the print unit
+/// unless switch B is 'N'.
+void search_note(const Engine& e, std::string_view text);
 
 /// Log line: category adjacency failure at the position.
 void LNADJF(const Engine& e, int pos);

@@ -1,0 +1,390 @@
+#include "engine/pass.h"
+
+#include "data/station_files.h"
+#include "engine/log/log_lines.h"
+#include "engine/log/reports.h"
+#include "engine/rules/stages.h"
+#include "engine/run_records.h"
+#include "engine/search/hour_setup.h"
+#include "engine/search/positions.h"
+#include "engine/search/recycling.h"
+#include "engine/search/rotation.h"
+#include "engine/search/song_cache.h"
+#include "engine/search/tried_list.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "screen/dos_services.h"
+#include "screen/fms.h"
+#include "screen/printing.h"
+
+namespace kad {
+namespace {
+
+/// The station's five daypart boundaries as hour numbers: 'M' midnight (1, or 25 for the fifth), 'N'
+/// noon, 'P' an afternoon hour, any other mark a morning hour; a boundary smaller than the one before
+/// lies past midnight.
+DaypartBounds daypart_hours(const SETUP_RECORD& s) {
+    DaypartBounds b{};
+    for (int i = 0; i < 5; ++i) {
+        const char mark = s.DPMARK[static_cast<std::size_t>(i)];
+        int h = s.DPBND[static_cast<std::size_t>(i)];
+        if (mark == 'M') h = i == 4 ? 25 : 1;
+        else if (mark == 'N') h = 13;
+        else if (mark == 'P') h += 13;
+        else h += 1;
+        if (i > 0 && h < b[static_cast<std::size_t>(i - 1)]) h += 24;
+        b[static_cast<std::size_t>(i)] = h;
+    }
+    return b;
+}
+
+/// Makes a letter the search's current category; the category number follows it.
+void make_current(Engine& e, char letter) {
+    e.song.letter = letter;
+    e.song.category = CATNUM(e.pass.lists, letter);
+}
+
+/// Clears the candidate's three small text fields.
+void blank_texts(Search& s) {
+    s.text1 = Text<5>();
+    s.text2 = Text<5>();
+    s.text3 = Text<4>();
+}
+
+/// Sends the current song to the back of its rotation as not played, and leaves the rotation's walk
+/// where the song stood, so that the next candidate is the element that followed it.
+void move_to_back(Engine& e) {
+    CurrentSong& s = e.song;
+    const Cart cart = s.cart;
+    const int level = s.level, slot = s.slot, category = s.category;
+    const Word FP = s.FP, BP = s.BP, pf = s.packet_forward, pb = s.packet_backward;
+    if (e.search.first_moved_back == 0) {
+        e.search.stop = true;
+        e.search.first_moved_back = cart;
+    }
+    DELSGE(e, cart);
+    TOBACK(e, false);
+    s.cart = cart;
+    s.level = level;
+    s.slot = slot;
+    s.category = category;
+    s.FP = FP;
+    s.BP = BP;
+    s.packet_forward = pf;
+    s.packet_backward = pb;
+}
+
+/// True when the hour still has an open position of the category.
+bool has_open_position(const Engine& e) {
+    for (int p = 1; p <= e.hour.positions; ++p)
+        if (e.hour.marks[static_cast<std::size_t>(p - 1)] == ' ') return true;
+    return false;
+}
+
+void mark_closed(Engine& e, int pos) {
+    if (pos >= 1 && pos <= 20) e.hour.marks[static_cast<std::size_t>(pos - 1)] = 'F';
+}
+
+/// One search: a position and a candidate for it, or none.
+enum class SearchEnd { Candidate, HourDone };
+
+SearchEnd search(Engine& e) {
+    Search& s = e.search;
+    for (;;) {
+        if (s.fallback == Fallback::None) make_current(e, e.pass.letter);
+        if (s.DRPLVL == 0) {
+            NXTPOS(e);
+            poll_break(e);
+            if (e.song.cart != 0 && s.DRPLVL == 0) return SearchEnd::Candidate;
+            continue;
+        }
+        const Status st = DROPRI(e);
+        poll_break(e);
+        if (st == Status::NoMore) return SearchEnd::HourDone;
+        if (st == Status::GoOn && e.song.cart != 0) return SearchEnd::Candidate;
+    }
+}
+
+/// Judges the candidate at the search's position through the three stages.
+StageResult judge(Engine& e, int pos, Word clock_artist) {
+    StageResult r = STAGE1(e, pos, clock_artist);
+    if (r.status == Status::Dropped || r.status == Status::Rejected) return r;
+    r.status = Status::Relaxed;
+    r = STAGE2(e, pos);
+    if (r.status == Status::Rejected) return r;
+    return STAGE3(e, pos);
+}
+
+/// The placement of the candidate at POS. True when the hour wants more songs of the category.
+bool place(Engine& e, int pos) {
+    Pass& pass = e.pass;
+    Search& s = e.search;
+    const int h = e.hour.hour;
+    if (e.song.level >= 1 && e.song.level <= 3) ++e.counts.placed_level[static_cast<std::size_t>(e.song.level)];
+    LNPLCD(e, pos);
+    pass.day_grid.at(pos, h) = static_cast<Word>(e.song.cart);
+    PLACED(e, pos);
+    pass.recycle_state = 'N';
+    mark_closed(e, pos);
+    ++pass.placed_total;
+    TOBACK(e, true);
+    make_current(e, pass.letter);
+    s.fallback = Fallback::None;
+    blank_texts(s);
+    s.DRPLVL = 0;
+    s.TSTLVL = 0;
+    e.song.level = 1;
+    if (pass.SPCPAS != 0) return true;
+    const QuotaState q = QUOTAR(e);
+    e.hour.placed = q.placed;
+    e.hour.quota_now = q.quota;
+    return has_open_position(e) && q.placed < q.quota;
+}
+
+} // namespace
+
+void poll_break(const Engine& e) {
+    if (e.pass.break_flag != 0) throw PassInterrupted{};
+}
+
+std::string PRGPTH(std::string_view name) { return fms_prog_dir() + std::string(name); }
+
+void CLSUN2(int unit) { file_close(unit); }
+
+void ENGINI(Engine& e) {
+    if (!file_is_open(LP_UNIT)) OPLP();
+    IOSTN('R', SETUP);
+    set_highest_cart(SETUP.MAXCRT);
+    OPCON();
+    OPTA();
+    OPTUNX();
+    Word failed = 0;
+    OPQTST('O', failed);
+    if (failed != 0) fatal("cannot open the run work file 11QTEST.DAT: a scheduling run has not been set up");
+    e.pass.today = sys_date();
+    IOLIST('R', e.pass.lists);
+    IOCAT('R', e.pass.category_setup);
+    if (SETUP.LANG > 1) LDTRN();
+}
+
+void load_run(Engine& e) {
+    Pass& pass = e.pass;
+    pass.recycle_state = 'N';
+    pass.placed_total = 0;
+    pass.window.bounds = daypart_hours(SETUP);
+    LDRUN(e);
+    read_qtest(qtest_record::QCTL, pass.control);
+    pass.SPCPAS = pass.run.PASTAB[3] == pass.S ? pass.S : 0;
+    RDPOL(e);
+    pass.log_name = OPPRT(pass.S);
+    pass.start_time = TIMTXT();
+    LNSTRT(e, pass.start_time);
+    for (int h = 1; h <= 24; ++h) {
+        const char digit = pass.category_setup.FMTDIG[static_cast<std::size_t>((h - 1) * 7 + (pass.weekday - 1))];
+        pass.hour_formats[static_cast<std::size_t>(h - 1)] = digit;
+        pass.day_tables.values[static_cast<std::size_t>(h - 1)] = static_cast<Byte>(digit);
+    }
+    pass.day_type = pass.weekday <= 5 ? 1 : pass.weekday == 6 ? 2 : 3;
+    IO8889('R', pass.splist);
+    for (int h = 1; h <= 24; ++h) {
+        read_qtest(qtest_record::QHRA(h), pass.hour_a[h]);
+        read_qtest(qtest_record::QHRCOK(h), pass.hour_cook[h]);
+        const Word n = pass.hour_a[h].NPOS;
+        e.grid.count[h + 2] = n < 0 ? Word{0} : n > 20 ? Word{20} : n;
+        for (int p = 1; p <= 20; ++p)
+            e.grid.status[h][static_cast<std::size_t>(p - 1)] = static_cast<char>(pass.hour_cook[h].status[p]);
+    }
+    IOQDAY(e, 'R');
+    LDCIDX(e);
+    POSTXT(e);
+    read_qtest(qtest_record::QRANGE, pass.range);
+    read_qtest(qtest_record::QORDER, pass.order);
+    sys_catch_break(pass.break_flag);
+
+    pass.first_sequence = 1;
+    pass.last_sequence = CATEGORIES;
+    if (pass.SPCPAS != 0) {
+        const int f = pass.order.ORDER.get(pass.run.QCATF), l = pass.order.ORDER.get(pass.run.QCATL);
+        if (l < f || f < 1 || l < 1) {
+            msg_show(" START AND END CATEGORIES NOT PROPER.");
+        } else {
+            pass.first_sequence = f;
+            pass.last_sequence = l;
+        }
+    }
+}
+
+void schedule_sequence(Engine& e, int k) {
+    Pass& pass = e.pass;
+    pass.sequence = k;
+    poll_break(e);
+    if (k < 1 || k > CATEGORIES || pass.lists.letters[static_cast<std::size_t>(k - 1)] == ' ') return;
+    int c = 0;
+    for (int i = 1; i <= CATEGORIES; ++i)
+        if (pass.order.ORDER[i] == k) {
+            c = i;
+            break;
+        }
+    if (c == 0) return;
+    pass.category = c;
+    pass.letter = pass.lists.letters[static_cast<std::size_t>(c - 1)];
+    e.counts.placed_level = {};
+    make_current(e, pass.letter);
+    LOGFLG(e);
+    if (pass.SPCPAS == 0 && !CATUSE(e)) return;
+    int songs = 0;
+    for (int l = 1; l <= LEVELS; ++l) songs += pass.lists.counts[list_index(c, l)];
+    e.counts.category_songs = songs;
+    CSHCLR(e);
+    if (songs <= 0) return;
+
+    e.counts.placed = 0;
+    e.hour.placed = e.hour.quota_now = 0;
+    LNCATH(e);
+    e.counts.pattern_mismatch = {};
+    e.counts.category_work = {};
+    e.search.fallback = Fallback::None;
+    for (int h = 1; h <= 24; ++h) schedule_hour(e, h);
+    const bool ended = SUMMRY(e);
+    PATCNT(e);
+    if (!ended) REJRPT(e);
+    FLUSHC(e);
+}
+
+void schedule_hour(Engine& e, int h) {
+    Pass& pass = e.pass;
+    HourSetup& hour = e.hour;
+    const int c = pass.category;
+    hour.hour = h;
+    if (h > pass.last_hour) return;
+    if (pass.SPCPAS == 0) {
+        if (hour.placed != hour.quota_now) LNQUOT(e);
+        hour.placed = hour.quota_now = 0;
+    }
+    poll_break(e);
+    hour.code = pass.hour_a[h].code;
+    HRSET(e);
+    SHFDUE(e, h);
+    const bool recycling = pass.control.RCYSW == 'Y';
+    if (recycling) RECYCL(e);
+    RDQHR(h, hour.a, hour.b);
+    RDHCTL(e);
+    hour.positions = e.grid.count[h + 2];
+
+    const bool skipped = h < pass.first_hour || hour.positions == 0 || (pass.SPCPAS == 0 && hour.quota[c] == 0);
+    if (!skipped) {
+        QHRCAT cat;
+        read_qtest(qtest_record::QHRCAT(h), cat);
+        hour.TGTREQ = {};
+        if (FMTTAB.RULPRI[RULE_TARGET_MARKET][c] > 0)
+            for (std::size_t i = 0; i < 12; ++i) {
+                const char d = cat.TGTREQ[i];
+                hour.TGTREQ[i] = static_cast<Byte>(d >= '0' && d <= '9' ? d - '0' : 0);
+            }
+        CLRPOS(e);
+        e.song.cart = 0;
+        e.search.stop = false;
+        const KICK_BACK& kick = pass.control.kick[c];
+        if (kick.hour <= h && kick.count > 0 && kick.hour >= pass.first_hour) {
+            const Cart head = NXTCRT(e, ' ');
+            if (head >= 1 && head <= SETUP.MAXCRT) KICKBK(e, head);
+        }
+        fill_positions(e);
+        if (pass.SPCPAS == 0) e.counts.unfilled += std::max(0, hour.quota_now - hour.placed);
+    }
+    if (recycling) UNRCYC(e);
+}
+
+void fill_positions(Engine& e) {
+    Pass& pass = e.pass;
+    Search& s = e.search;
+    HourSetup& hour = e.hour;
+    const int h = hour.hour;
+    for (;;) {
+        TRYCLR(e);
+        s.first_moved_back = 0;
+        s.DRPLVL = 0;
+        s.TSTLVL = 0;
+        s.POS = 0;
+        s.stop = false;
+        e.song.cart = 0;
+        int key = 1;
+        bool placed = false;
+        while (!placed) {
+            if (search(e) == SearchEnd::HourDone) return;
+            const int pos = s.POS;
+            blank_texts(s);
+            e.memo.flags.SNDNOT = Text<5>();
+            e.memo.flags.TYPMEM = Text<4>();
+            e.memo.flags.ROLMEM = Text<4>();
+            if (PRETST(e, pos, key) == Status::SkipPosition) {
+                mark_closed(e, pos);
+                continue;
+            }
+            if (pass.day_grid.at(pos, h) > 0) {
+                mark_closed(e, pos);
+                continue;
+            }
+            const Word clock_artist = POSSAV(e, pos);
+            poll_break(e);
+            const StageResult r = judge(e, pos, clock_artist);
+            if (r.status == Status::Dropped) continue;
+            if (r.status != Status::Rejected) {
+                if (!place(e, pos)) return;
+                placed = true;
+                continue;
+            }
+            // Rejected: the bookkeeping decides whether the walk goes on or the song leaves its turn.
+            const Cart cart = e.song.cart;
+            const int level = e.song.level, slot = e.song.slot;
+            int at = pos;
+            const Status after = REJECT(e, r.rule, at, r.verdict, r.REJKND);
+            s.POS = at;
+            if (s.MSFLAG == 1) s.TSTLVL = s.DRPLVL;
+            if (after == Status::ToBack) {
+                e.song.cart = cart;
+                e.song.level = level;
+                e.song.slot = slot;
+                move_to_back(e);
+            }
+        }
+    }
+}
+
+void end_pass(Engine& e) {
+    Pass& pass = e.pass;
+    write_qtest(qtest_record::QCTL, pass.control);
+    ENDTIM(e, pass.start_time);
+    ENDPRT(pass.log_name);
+    POSTAB(e);
+    IOQDAY(e, 'W');
+    IO8889('W', pass.splist);
+    IODAY('W', pass.year, pass.month, pass.day_of_month, pass.day_grid, pass.day_tables);
+    IOLIST('W', pass.lists);
+}
+
+void interrupt_pass(Engine& e) {
+    Pass& pass = e.pass;
+    LNINTR(e);
+    IODAY('W', pass.year, pass.month, pass.day_of_month, pass.day_grid, pass.day_tables);
+    IOQDAY(e, 'W');
+    IO8889('W', pass.splist);
+    IOLIST('W', pass.lists);
+    FLUSHC(e);
+    ENDPRT(pass.log_name);
+}
+
+Command SCHPAS(Engine& e) {
+    ENGINI(e);
+    load_run(e);
+    try {
+        for (int k = e.pass.first_sequence; k <= e.pass.last_sequence; ++k) schedule_sequence(e, k);
+    } catch (const PassInterrupted&) {
+        interrupt_pass(e);
+        return Command("RUN MAIN ");
+    }
+    end_pass(e);
+    return Command("RUN PADRIM ");
+}
+
+} // namespace kad

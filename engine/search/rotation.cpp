@@ -1,0 +1,281 @@
+#include "engine/search/rotation.h"
+
+#include <iostream>
+
+#include "data/packets.h"
+#include "data/play_history.h"
+#include "data/station_files.h"
+#include "engine/log/rejection_line.h"
+#include "engine/search/song_cache.h"
+
+namespace kad {
+namespace {
+
+/// Steps into a packet element: its category, level and slot become the current song's, its links the
+/// packet links; the packet's first song is the answer.
+Cart enter_packet(Engine& e, Cart pointer) {
+    int c = e.song.category, l = e.song.level, slot = e.song.slot;
+    UNPKPK(pointer, c, l, slot);
+    e.song.category = c;
+    e.song.level = l;
+    e.song.slot = slot;
+    PACKET entry;
+    IOPACK('R', c, l, slot, entry);
+    e.song.packet_forward = entry.forward;
+    e.song.packet_backward = entry.backward;
+    if (entry.first == 0) {
+        std::cout << "EMPTY PACKET POINTED TO RUN VOSKAT\n";
+        return 0;
+    }
+    return entry.first;
+}
+
+/// The play-time index of the current position.
+int current_play_time(const Engine& e) { return (e.hour.hour - 1) * 20 + e.pass.PTBASE - 1 + e.search.POS; }
+
+/// Sets the forward link of a chain element: a song through the cache, a packet through its word 4.
+void link_forward(Engine& e, Cart element, Cart to) {
+    if (element == 0) return;
+    if (is_packet_pointer(element)) {
+        int c = 0, l = 0, s = 0;
+        UNPKPK(element, c, l, s);
+        PACKET entry;
+        IOPACK('R', c, l, s, entry);
+        entry.forward = static_cast<Word>(to);
+        IOPACK('W', c, l, s, entry);
+        return;
+    }
+    SONG song;
+    IOCSNG(e, 'R', element, song);
+    song.FP = static_cast<Word>(to);
+    IOCSNG(e, 'W', element, song);
+}
+
+} // namespace
+
+Cart NXTCRT(Engine& e, char mode) {
+    CurrentSong& s = e.song;
+    if (const int c = CATNUM(e.pass.lists, s.letter); c != 0) s.category = c;
+    if (s.level == 0) s.level = 1;
+    s.cart = 0;
+    if (s.category < 1 || s.category > CATEGORIES) return 0;
+    for (;;) {
+        const int level = std::clamp(s.level, 1, LEVELS);
+        const Cart head = e.pass.lists.heads[list_index(s.category, level)];
+        if (head == 0) {
+            if (mode != '*') return 0;
+            if (++s.level > LEVELS) {
+                s.level = LEVELS;
+                return 0;
+            }
+            continue;
+        }
+        if (!is_packet_pointer(head)) {
+            s.cart = head;
+            return head;
+        }
+        int c = s.category, l = level, slot = s.slot;
+        UNPKPK(head, c, l, slot);
+        PACKET entry;
+        IOPACK('R', c, l, slot, entry);
+        s.cart = entry.first;
+        s.packet_forward = entry.forward;
+        s.packet_backward = entry.backward;
+        return s.cart;
+    }
+}
+
+Cart NXTKEY(Engine& e, char level) {
+    CurrentSong& s = e.song;
+    Cart cart = s.FP;
+    bool next_level = false;
+    if (is_packet_pointer(cart)) return enter_packet(e, cart);
+    if (s.slot != 0) {
+        if (SETUP.PKWALK > 0 && s.slot <= SETUP.PKWALK && cart > 0) return cart;
+        PACKET entry;
+        IOPACK('R', s.category, s.level, s.slot, entry);
+        cart = entry.forward;
+        if (is_packet_pointer(cart)) return enter_packet(e, cart);
+        if (cart != 0) return cart;
+        next_level = true;
+    } else {
+        if (cart != 0) return cart;
+        if (e.search.rise == 0 || s.level >= 3) return 0;
+        next_level = true;
+    }
+    if (!next_level) return 0;
+    const int highest = level >= '0' && level <= '9' ? level - '0' : 0;
+    for (;;) {
+        if (s.level >= 3 || s.level == highest) {
+            s.slot = 0;
+            return 0;
+        }
+        ++s.level;
+        e.search.tried = 0;
+        cart = e.pass.lists.heads[list_index(s.category, s.level)];
+        if (cart == 0) continue;
+        if (is_packet_pointer(cart)) return enter_packet(e, cart);
+        s.slot = 0;
+        return cart;
+    }
+}
+
+int LVSTRT(const Engine& e, const std::array<bool, 3>& flags, int offset) {
+    const int start = e.pass.day_number % 17 + offset;
+    if (!flags[1] && !flags[2]) return 1;
+    int met = 0;
+    for (int i = 0;; ++i) {
+        const int level = i % 3 + 1;
+        if (flags[static_cast<std::size_t>(level - 1)] && ++met >= start) return level;
+    }
+}
+
+int PICKLV(Engine& e) {
+    HourSetup& h = e.hour;
+    std::array<bool, 3> eligible{};
+    std::int32_t total = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        eligible[i] = h.LVSHR[i] > 0;
+        total += h.LVPICK[i];
+    }
+    int level = 1;
+    if (total == 0) {
+        level = LVSTRT(e, eligible, e.song.category);
+    } else {
+        std::array<std::int32_t, 3> deficit{};
+        int best = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!eligible[i]) continue;
+            deficit[i] = h.LVSHR[i] - (h.LVPICK[i] * 100) / total;
+            if (best == 0 || deficit[i] > deficit[static_cast<std::size_t>(best - 1)]) best = static_cast<int>(i) + 1;
+        }
+        if (best == 0) {
+            level = LVSTRT(e, {}, e.song.category);
+        } else {
+            std::array<bool, 3> tied{};
+            int ties = 0;
+            for (std::size_t i = 0; i < 3; ++i)
+                if (eligible[i] && deficit[i] == deficit[static_cast<std::size_t>(best - 1)]) {
+                    tied[i] = true;
+                    ++ties;
+                }
+            level = ties >= 2 ? LVSTRT(e, tied, e.song.category) : best;
+        }
+    }
+    ++h.LVPICK[static_cast<std::size_t>(level - 1)];
+    return level;
+}
+
+void TOBACK(Engine& e, bool played) {
+    CurrentSong& cur = e.song;
+    const int c = cur.category, l = cur.level;
+    if (c < 1 || c > CATEGORIES || l < 1 || l > LEVELS) return;
+    cur.letter = e.pass.lists.letters[static_cast<std::size_t>(c - 1)];
+    const int t = current_play_time(e);
+    cur.LSTPLY = static_cast<Word>(t);
+    LISTS& lists = e.pass.lists;
+    const int list = list_index(c, l);
+    const Cart cart = cur.cart;
+    const auto record = [&](SONG& song, bool with_daypart) {
+        if (!played) return;
+        if (with_daypart) song.DPROT = cur.DPROT;
+        ++song.PLAYS;
+        ADDLOG(e.pass.window, cart, song.LSTPLY, t, song);
+    };
+    SONG song;
+    IOCSNG(e, 'R', cart, song);
+
+    if (lists.counts[list] < 1) {
+        ++lists.counts[list];
+        record(song, true);
+        lists.heads[list] = lists.tails[list] = static_cast<Word>(cart);
+        song.FP = song.BP = 0;
+        IOCSNG(e, 'W', cart, song);
+        if (cur.slot != 0) {
+            PACKET entry;
+            IOPACK('R', c, l, cur.slot, entry);
+            const Cart pointer = packet_pointer(c, l, cur.slot);
+            lists.heads[list] = lists.tails[list] = static_cast<Word>(pointer);
+            entry.first = entry.last = static_cast<Word>(cart);
+            entry.forward = entry.backward = 0;
+            entry.count = 1;
+            entry.last_play = cur.LSTPLY;
+            IOPACK('W', c, l, cur.slot, entry);
+            song.BP = static_cast<Word>(pointer);
+            IOCSNG(e, 'W', cart, song);
+        }
+        cur.FP = song.FP;
+        cur.BP = song.BP;
+        return;
+    }
+    const Cart old_tail = lists.tails[list];
+    if (cur.slot == 0) {
+        song.FP = 0;
+        song.BP = static_cast<Word>(old_tail);
+        record(song, false);
+        IOCSNG(e, 'W', cart, song);
+        lists.tails[list] = static_cast<Word>(cart);
+        ++lists.counts[list];
+        if (old_tail != cart) link_forward(e, old_tail, cart);
+        cur.FP = 0;
+        cur.BP = static_cast<Word>(old_tail);
+        return;
+    }
+    PACKET entry;
+    IOPACK('R', c, l, cur.slot, entry);
+    if (entry.count != 0) {
+        const Cart last = entry.last;
+        song.FP = 0;
+        song.BP = static_cast<Word>(last);
+        record(song, false);
+        IOCSNG(e, 'W', cart, song);
+        link_forward(e, last, cart);
+        entry.last = static_cast<Word>(cart);
+        ++entry.count;
+        ++lists.counts[list];
+        entry.last_play = cur.LSTPLY;
+        IOPACK('W', c, l, cur.slot, entry);
+        UPDLGE(e, c, l, cur.slot);
+    } else {
+        const Cart pointer = packet_pointer(c, l, cur.slot);
+        song.FP = 0;
+        song.BP = static_cast<Word>(pointer);
+        record(song, true);
+        IOCSNG(e, 'W', cart, song);
+        entry.first = entry.last = static_cast<Word>(cart);
+        entry.count = 1;
+        ++lists.counts[list];
+        entry.forward = 0;
+        entry.backward = static_cast<Word>(old_tail);
+        entry.last_play = cur.LSTPLY;
+        IOPACK('W', c, l, cur.slot, entry);
+        lists.tails[list] = static_cast<Word>(pointer);
+        link_forward(e, old_tail, pointer);
+    }
+    cur.FP = song.FP;
+    cur.BP = song.BP;
+}
+
+void KICKBK(Engine& e, Cart cart) {
+    const int c = e.pass.category;
+    KICK_BACK& kick = e.pass.control.kick[c];
+    if (e.hour.hour < kick.hour || kick.count == 0 || e.pass.first_hour > kick.hour) return;
+    const int level = std::clamp(e.song.level, 1, LEVELS);
+    const int m = std::min<int>(kick.count, e.pass.lists.counts[list_index(c, level)] - 1);
+    const Word walk = SETUP.PKWALK;
+    SETUP.PKWALK = 0;
+    for (int i = 0; i < m && cart != 0; ++i) {
+        LDSONG(e, cart);
+        LNREJ(e, RULE_KICKED, Verdict{}, e.search.POS);
+        const CurrentSong kicked = e.song;
+        const Cart next = NXTKEY(e, ' ');
+        e.song = kicked;
+        DELSGE(e, e.song.cart);
+        TOBACK(e, false);
+        cart = next;
+    }
+    SETUP.PKWALK = walk;
+    kick.count = 0;
+}
+
+} // namespace kad

@@ -1,0 +1,225 @@
+#include "engine/search/song_cache.h"
+
+#include <iostream>
+
+#include "data/rotation_lists.h"
+#include "data/station_files.h"
+#include "engine/log/log_lines.h"
+#include "screen/printing.h"
+
+namespace kad {
+namespace {
+
+/// Slot 1..500 of a cached cart; 0 when it is not cached.
+int slot_of(const SongCache& cache, Cart cart) {
+    const auto it = cache.index.find(cart);
+    return it == cache.index.end() ? 0 : it->second;
+}
+
+/// The fields of a song record that the cache holds, from SRC into DST.
+void take_cached_fields(SONG& dst, const SONG& src) {
+    dst.TITLID = src.TITLID;
+    dst.ARTID1 = src.ARTID1;
+    dst.ARTID2 = src.ARTID2;
+    dst.LSTPLY = src.LSTPLY;
+    dst.DPROT = src.DPROT;
+    dst.HRROT = src.HRROT;
+    dst.SNGLEN = src.SNGLEN;
+    dst.FP = src.FP;
+    dst.BP = src.BP;
+    dst.PLAYS = src.PLAYS;
+    dst.SNDCOD = src.SNDCOD;
+    dst.ROLE = src.ROLE;
+    dst.OPENER = src.OPENER;
+    dst.ALBCOD = src.ALBCOD;
+    dst.ALBSUB = src.ALBSUB;
+    dst.CAT = src.CAT;
+    dst.LV = src.LV;
+    dst.PK = src.PK;
+    dst.MOOD = src.MOOD;
+    dst.TEMPO = src.TEMPO;
+    dst.TIMBRE = src.TIMBRE;
+    dst.STYPE = src.STYPE;
+    dst.KEYIN = src.KEYIN;
+    dst.KEYOUT = src.KEYOUT;
+    dst.GRPNUM = src.GRPNUM;
+    dst.HRMASK = src.HRMASK;
+    dst.TARGET = src.TARGET;
+    dst.codes74[3] = src.codes74[3];
+    dst.codes74[4] = src.codes74[4];
+}
+
+/// CURSNG from a song record.
+void unpack(CurrentSong& s, const SONG& r) {
+    s.letter = r.CAT;
+    s.level = r.LV;
+    s.slot = r.PK;
+    s.title = r.TITLID;
+    s.artist1 = r.ARTID1;
+    s.artist2 = r.ARTID2;
+    s.type = r.STYPE;
+    s.length = r.SNGLEN;
+    s.plays = r.PLAYS;
+    s.DPROT = r.DPROT;
+    s.HRROT = r.HRROT;
+    s.LSTPLY = r.LSTPLY;
+    s.FP = r.FP;
+    s.BP = r.BP;
+    s.ALBCOD = r.ALBCOD;
+    s.ALBSUB = r.ALBSUB;
+    s.role = s.role_work = r.ROLE;
+    s.opener = r.OPENER;
+    s.group = r.GRPNUM;
+    s.sound = s.sound_work = r.SNDCOD;
+    s.mood = r.MOOD;
+    s.tempo = r.TEMPO;
+    s.timbre = r.TIMBRE;
+    s.key_in = r.KEYIN;
+    s.key_out = r.KEYOUT;
+    for (std::size_t a = 0; a < 6; ++a) s.target[a] = {static_cast<Word>(r.TARGET[a] / 10), static_cast<Word>(r.TARGET[a] % 10)};
+    for (std::size_t i = 0; i < 9; ++i) s.HRMASK[i] = r.HRMASK[i];
+    s.byte77 = r.codes74[3];
+    s.byte78 = r.codes74[4];
+}
+
+/// A song record from CURSNG, for the cache.
+SONG pack(const CurrentSong& s) {
+    SONG r;
+    r.CAT = s.letter;
+    r.LV = static_cast<Byte>(s.level);
+    r.PK = static_cast<Byte>(s.slot);
+    r.TITLID = s.title;
+    r.ARTID1 = s.artist1;
+    r.ARTID2 = s.artist2;
+    r.STYPE = s.type;
+    r.SNGLEN = s.length;
+    r.PLAYS = s.plays;
+    r.DPROT = s.DPROT;
+    r.HRROT = s.HRROT;
+    r.LSTPLY = s.LSTPLY;
+    r.FP = s.FP;
+    r.BP = s.BP;
+    r.ALBCOD = s.ALBCOD;
+    r.ALBSUB = s.ALBSUB;
+    r.ROLE = s.role;
+    r.OPENER = s.opener;
+    r.GRPNUM = s.group;
+    r.SNDCOD = s.sound;
+    r.MOOD = s.mood;
+    r.TEMPO = s.tempo;
+    r.TIMBRE = s.timbre;
+    r.KEYIN = s.key_in;
+    r.KEYOUT = s.key_out;
+    for (std::size_t a = 0; a < 6; ++a) r.TARGET[a] = static_cast<Byte>(s.target[a][0] * 10 + s.target[a][1]);
+    for (std::size_t i = 0; i < 9; ++i) r.HRMASK[i] = static_cast<Byte>(s.HRMASK[i]);
+    r.codes74[3] = static_cast<Byte>(s.byte77);
+    r.codes74[4] = static_cast<Byte>(s.byte78);
+    return r;
+}
+
+/// Stores the cached fields of a record in a slot: the cart's own, or the lowest empty one.
+void store(SongCache& cache, Cart cart, const SONG& song) {
+    int slot = slot_of(cache, cart);
+    if (slot == 0) {
+        if (cache.used >= CACHE_SLOTS) return;
+        slot = ++cache.used;
+        cache.index[cart] = slot;
+    }
+    CachedSong& c = cache.slots[static_cast<std::size_t>(slot - 1)];
+    c.cart = cart;
+    take_cached_fields(c.song, song);
+}
+
+} // namespace
+
+void IOCSNG(Engine& e, char mode, Cart cart, SONG& song) {
+    const int slot = slot_of(e.cache, cart);
+    if (mode == 'W') {
+        if (slot != 0) store(e.cache, cart, song);
+        else IOTUNE('W', cart, song);
+        return;
+    }
+    if (slot != 0) {
+        take_cached_fields(song, e.cache.slots[static_cast<std::size_t>(slot - 1)].song);
+        return;
+    }
+    IOTUNE('R', cart, song);
+    CSHSTO(e, cart, song);
+}
+
+SongStore cache_store(Engine& e) {
+    return SongStore{[&e](Cart cart, SONG& song) { IOCSNG(e, 'R', cart, song); },
+                     [&e](Cart cart, const SONG& song) {
+                         SONG copy = song;
+                         IOCSNG(e, 'W', cart, copy);
+                     }};
+}
+
+void CSHSTO(Engine& e, Cart cart, const SONG& song) {
+    if (cart >= 1) store(e.cache, cart, song);
+}
+
+void CSHPUT(Engine& e) {
+    if (slot_of(e.cache, e.song.cart) != 0) return;
+    store(e.cache, e.song.cart, pack(e.song));
+}
+
+void CSHCLR(Engine& e) {
+    e.cache.slots.fill(CachedSong{});
+    e.cache.used = 0;
+    e.cache.index.clear();
+}
+
+void UNPSNG(Engine& e) {
+    const Cart cart = e.song.cart;
+    if (cart <= 0 || cart > SETUP.MAXCRT) {
+        const std::string text = "ATTEMPT TO READ A BAD CART, CART=" + std::to_string(cart);
+        std::cout << text << "\n";
+        prt_line(text);
+        return;
+    }
+    SONG r;
+    IOTUNE('R', cart, r);
+    if (r.TITLID < 0 || r.TITLID > SETUP.NT) r.TITLID = 0;
+    unpack(e.song, r);
+}
+
+void LDSONG(Engine& e, Cart cart) {
+    const int slot = slot_of(e.cache, cart);
+    e.song.cart = cart;
+    if (slot != 0) {
+        unpack(e.song, e.cache.slots[static_cast<std::size_t>(slot - 1)].song);
+    } else {
+        UNPSNG(e);
+        CSHPUT(e);
+    }
+    e.song.category = CATNUM(e.pass.lists, e.song.letter);
+}
+
+void FLUSHC(Engine& e) {
+    for (int i = 0; i < e.cache.used; ++i) {
+        const CachedSong& c = e.cache.slots[static_cast<std::size_t>(i)];
+        if (c.cart == 0) continue;
+        SONG r;
+        IOTUNE('R', c.cart, r);
+        r.LSTPLY = c.song.LSTPLY;
+        r.FP = c.song.FP;
+        r.BP = c.song.BP;
+        r.HRROT = c.song.HRROT;
+        r.DPROT = c.song.DPROT;
+        r.PLAYS = c.song.PLAYS;
+        IOTUNE('W', c.cart, r);
+    }
+}
+
+SONG DELSGE(Engine& e, Cart cart) {
+    SONG song;
+    DELSNG(cache_store(e), e.pass.lists, cart, song);
+    return song;
+}
+
+void UPDLGE(Engine& e, int category, int level, int slot) {
+    UPDLOG(cache_store(e), e.pass.lists, category, level, slot, e.song.LSTPLY);
+}
+
+} // namespace kad

@@ -1,0 +1,163 @@
+#include "engine/search/tried_list.h"
+
+#include "data/station_files.h"
+#include "engine/log/log_lines.h"
+#include "engine/log/rejection_line.h"
+#include "engine/rules/stages.h"
+#include "engine/search/song_cache.h"
+
+namespace kad {
+
+void TRYCLR(Engine& e) {
+    e.tried.slots.fill(Tried{});
+    e.tried.count = 0;
+    e.search.scan_start = 1;
+    e.search.tried = 0;
+}
+
+void TRYCMP(TriedList& tried) {
+    int kept = 0;
+    for (auto& slot : tried.slots)
+        if (slot.cart != 0) tried.slots[static_cast<std::size_t>(kept++)] = slot;
+    for (auto i = static_cast<std::size_t>(kept); i < tried.slots.size(); ++i) tried.slots[i] = Tried{};
+    tried.count = kept;
+}
+
+void TRYADD(Engine& e, int pos, int /*kind*/, int rule) {
+    TriedList& t = e.tried;
+    const Cart k = e.song.cart;
+    const int priority = e.search.RULEPR;
+    if (priority == 9 || rule == RULE_DAYPART) {
+        for (int i = 0; i < t.count; ++i) {
+            Tried& s = t.slots[static_cast<std::size_t>(i)];
+            if (s.cart == k && (rule == RULE_DAYPART || s.position == pos)) s = Tried{};
+        }
+        TRYCMP(t);
+        return;
+    }
+    for (int i = 0; i < t.count; ++i) {
+        Tried& s = t.slots[static_cast<std::size_t>(i)];
+        if (s.cart == k && s.position == pos) {
+            if (priority > s.priority) s.priority = static_cast<Byte>(priority);
+            s.rule = static_cast<Byte>(rule);
+            return;
+        }
+    }
+    ++t.count;
+    if (t.count > TRIED_LIMIT) {
+        TRYCMP(t);
+        t.count = std::min(t.count + 1, TRIED_LIMIT);
+    }
+    t.slots[static_cast<std::size_t>(t.count - 1)] =
+        Tried{static_cast<Word>(k), static_cast<Byte>(pos), static_cast<Byte>(rule), static_cast<Byte>(priority), 0};
+}
+
+void TRYDEL(Engine& e) {
+    const Cart k = e.song.cart;
+    if (k == 0) return;
+    for (auto& s : e.tried.slots)
+        if (s.cart == k) s = Tried{};
+}
+
+Status REJECT(Engine& e, int rule, int& pos, const Verdict& verdict, int kind) {
+    Search& s = e.search;
+    if (rule == RULE_NO_REPEAT) {
+        LNREJ(e, rule, verdict, pos);
+        TRYDEL(e);
+        s.stop = true;
+        return Status::GoOn;
+    }
+    TRYADD(e, pos, kind, rule);
+    if (rule == 0) return Status::GoOn;
+    LNREJ(e, rule, verdict, pos);
+    if (rule >= 1 && rule <= 40) ++e.counts.rejections[rule];
+    ++e.counts.rejections[40];
+    if (s.DRPLVL != 0) return Status::GoOn;
+    s.stop = kind == 1 && s.RULEPR == 9;
+    if (rule != RULE_DAYPART) return Status::GoOn;
+    s.stop = kind == 1;
+    TRYDEL(e);
+    pos = e.hour.positions;
+    const int c = e.song.category;
+    const bool hour_rotation = c >= 1 && c <= CATEGORIES && FMTTAB.POLVAL[c][2] != 0;
+    if (e.song.slot == 0 && e.song.FP != 0 && hour_rotation) return Status::ToBack;
+    return Status::GoOn;
+}
+
+void PLACED(Engine& e, int pos) {
+    Search& s = e.search;
+    CurrentSong& song = e.song;
+    const int h = e.hour.hour;
+    const int column = h + 2;
+    song.category = CATNUM(e.pass.lists, song.letter);
+    ++e.counts.placed;
+    s.DRPLVL = 0;
+    GridPosition& g = e.grid.at(column, pos);
+    if (s.TSTLVL > 0) {
+        for (const Tried& t : e.tried.slots)
+            if (t.cart == song.cart && t.position == pos) {
+                g.POSMRK = t.rule;
+                break;
+            }
+        TRYDEL(e);
+        if (s.TSTLVL <= 9) ++e.counts.priority[s.TSTLVL];
+        if (g.POSMRK > 0 && g.POSMRK <= 40) ++e.counts.failures[g.POSMRK];
+        if (s.MSFLAG == 1) {
+            LNPNTS(e, pos);
+            s.MSFLAG = 0;
+        } else {
+            LNPDRP(e, pos);
+        }
+    } else {
+        TRYDEL(e);
+        ++e.counts.full_priority;
+    }
+    NRPSET(e);
+
+    g.cart = static_cast<Word>(song.cart);
+    if (e.grid.status.contains(h)) e.grid.status[h][static_cast<std::size_t>(pos - 1)] = song.letter;
+    g.category = song.letter;
+    g.level = static_cast<Byte>(song.level);
+    g.test_level = static_cast<Byte>(s.TSTLVL);
+    g.mood = song.mood;
+    g.tempo = song.tempo;
+    g.type = song.type;
+    g.timbre = song.timbre;
+    g.key_in = song.key_in;
+    g.key_out = song.key_out;
+    g.group = song.group;
+    g.role = song.role;
+    g.sound = song.sound;
+    for (std::size_t a = 0; a < 6; ++a) g.target[a] = static_cast<Byte>(song.target[a][0] * 10 + song.target[a][1]);
+
+    // The song's real length moves the end of its position and the positions after it, up to the first
+    // one whose time is fixed.
+    const int planned = g.end - g.start;
+    const int seconds = song.length;
+    g.length = song.length;
+    const int minutes = seconds / 60 + (seconds % 60 > 30 ? 1 : 0);
+    const int delta = minutes - planned;
+    if (delta != 0) {
+        g.end = static_cast<Word>(g.end + delta);
+        if (pos < e.hour.positions)
+            for (int q = pos + 1; q <= 20; ++q) {
+                GridPosition& next = e.grid.at(column, q);
+                if (next.flag == 'E') break;
+                next.start = static_cast<Word>(next.start + delta);
+                next.end = static_cast<Word>(next.end + delta);
+            }
+    }
+
+    const int now = (h - 1) * 20 + e.pass.PTBASE - 1 + pos;
+    for (auto& entry : e.pass.splist) {
+        if (entry.artist == 0 || (entry.artist != song.artist1 && entry.artist != song.artist2)) continue;
+        if ((entry.letter == '*' || entry.letter == song.letter) && entry.latest <= now) {
+            entry.previous = entry.latest;
+            entry.latest = static_cast<Word>(now);
+        }
+        break;
+    }
+    DELSGE(e, song.cart);
+}
+
+} // namespace kad

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "data/play_history.h"
+#include "data/position_records.h"
+#include "data/run_work_file.h"
+#include "data/station_files.h"
+#include "engine/pass.h"
+#include "tests/engine/engine_station.h"
+#include "tests/support/station_checker.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+TinyStation songs_of(std::initializer_list<std::pair<char, int>> categories) {
+    TinyStation st;
+    Cart cart = 0;
+    for (auto [letter, n] : categories)
+        for (int i = 0; i < n; ++i) st.songs.push_back(TinySong{++cart, letter, 1, 0, Word(cart), 0});
+    st.maxcrt = cart;
+    return st;
+}
+
+struct PassRun {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    Command next;
+};
+
+PassRun run_pass(const EngineRun& run) {
+    write_engine_run(run);
+    PassRun r;
+    r.next = SCHPAS(*r.engine);
+    return r;
+}
+
+std::vector<std::string> findings(const EngineRun& run) {
+    CheckOptions options;
+    options.bounds = run.station.bounds;
+    options.exact_plays = true;
+    return check_open_station(options);
+}
+
+class Pass : public ::testing::Test {
+  protected:
+    TempDir dir;
+    void TearDown() override { close_station(); }
+};
+
+TEST_F(Pass, FillsEachHoursQuotaFromTheRotationAndHandsOverToTheDriver) {
+    EngineRun run;
+    run.station = songs_of({{'A', 6}, {'B', 5}});
+    run.quota = {{'A', 2}, {'B', 2}};
+    const PassRun r = run_pass(run);
+    EXPECT_EQ(r.next.str(), "RUN PADRIM");
+
+    const DayGrid day = scheduled_day(run);
+    for (int h = 1; h <= 24; ++h) {
+        std::set<Word> carts;
+        int a = 0, b = 0;
+        for (int p = 1; p <= 4; ++p) {
+            const Word cart = day.at(p, h);
+            ASSERT_GT(cart, 0) << "hour " << h << " position " << p;
+            carts.insert(cart);
+            (cart <= 6 ? a : b) += 1;
+        }
+        EXPECT_EQ(carts.size(), 4u) << "a song twice in hour " << h;
+        EXPECT_EQ(a, 2) << h;
+        EXPECT_EQ(b, 2) << h;
+    }
+    // Category A goes first and rotates: its songs come up in list order, hour after hour.
+    EXPECT_EQ(day.at(1, 1), 1);
+    EXPECT_EQ(day.at(2, 1), 2);
+    EXPECT_EQ(day.at(1, 2), 3);
+    const auto f = findings(run);
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+
+    // The positions went back into the run work file as full records of their songs.
+    QPOS q;
+    ASSERT_TRUE(read_position(qtest_record::hour_position(1, 1), q));
+    EXPECT_EQ(q.song.CART, 1);
+    EXPECT_EQ(q.song.CAT, 'A');
+    EXPECT_EQ(q.song.LV, 1);
+}
+
+TEST_F(Pass, LeavesHoursOutsideTheRunAndPositionsAlreadyFilled) {
+    EngineRun run;
+    run.station = songs_of({{'A', 8}});
+    run.quota = {{'A', 3}};
+    run.first_hour = 3;
+    run.last_hour = 5;
+    run.station.plays = {{play_time(RING_DAYS, 4, 2), 8}};
+    run_pass(run);
+    const DayGrid day = scheduled_day(run);
+    for (int h : {1, 2, 6, 24})
+        for (int p = 1; p <= 4; ++p) EXPECT_EQ(day.at(p, h), 0) << h << "/" << p;
+    EXPECT_EQ(day.at(2, 4), 8);
+    for (int h = 3; h <= 5; ++h) {
+        int filled = 0;
+        for (int p = 1; p <= 4; ++p) filled += day.at(p, h) > 0;
+        EXPECT_EQ(filled, h == 4 ? 4 : 3) << h;
+    }
+    const auto f = findings(run);
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Pass, CtrlBreakWritesWhatWasPlacedAndStartsTheMenu) {
+    EngineRun run;
+    run.station = songs_of({{'A', 6}});
+    run.quota = {{'A', 2}};
+    write_engine_run(run);
+    auto e = std::make_unique<Engine>();
+    ENGINI(*e);
+    load_run(*e);
+    schedule_sequence(*e, 1);
+    e->pass.break_flag = 1;
+    EXPECT_THROW(schedule_sequence(*e, 2), PassInterrupted);
+    interrupt_pass(*e);
+    EXPECT_GT(scheduled_day(run).at(1, 1), 0);
+    const auto f = findings(run);
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Pass, MissingRunWorkFileEndsBeforeAnythingIsWritten) {
+    EngineRun run;
+    run.station = songs_of({{'A', 2}});
+    write_engine_run(run);
+    std::filesystem::remove("11QTEST.DAT");
+    auto e = std::make_unique<Engine>();
+    EXPECT_THROW(SCHPAS(*e), Fatal);
+}
+
+} // namespace
+} // namespace kad
