@@ -154,7 +154,6 @@ void CLSUN2(int unit) { file_close(unit); }
 void ENGINI(Engine& e) {
     if (!file_is_open(LP_UNIT)) OPLP();
     IOSTN('R', SETUP);
-    set_highest_cart(SETUP.MAXCRT);
     OPCON();
     OPTA();
     OPTUNX();
