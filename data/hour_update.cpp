@@ -86,8 +86,9 @@ void move_history_words(HourUpdate& work, int base, int hour, const HourCarts& n
     IOHIST('W', words, day, hour);
 }
 
-// The cart's newest play in the hour is the one that a later play, or LSTPLY, leads to.
-void re_point_moved_plays(HourUpdate& work, int base, const HourDifference& diff) {
+// Re-points the moved plays. Only a cart's newest play in the hour is led to from outside it, by a
+// later play or by LSTPLY; the links inside the hour were translated with the history words.
+void MOVPLY(HourUpdate& work, int base, const HourDifference& diff) {
     for (const MovedPlay& m : diff.moved) {
         if (!m.last || m.from == m.to) continue;
         SONG song;
@@ -236,7 +237,7 @@ HourChange HRCHG(HourUpdate& work, int base, DayGrid& grid, const HourCarts& new
     for (int p = POSITIONS; p >= 1; --p)
         if (diff.removed[p] != 0) UNPLAY(work, diff.removed[p], time_of(base, p));
     move_history_words(work, base, hour, new_carts, diff);
-    re_point_moved_plays(work, base, diff);
+    MOVPLY(work, base, diff);
     follow_moved_plays(work, base, diff.moved);
     for (int p = 1; p <= POSITIONS; ++p)
         if (diff.added[p] != 0) PLAYHR(work, diff.added[p], time_of(base, p));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,45 @@ TEST(ListOperations, PacketsMoveToTheHeadAndTheTail) {
     IOPACK('R', 1, 1, 5, packet);
     EXPECT_EQ(packet.last_play, 450);
     EXPECT_EQ(open.lists.tails[a1], p5);
+}
+
+// The engine runs the same operations over its cache: every song they touch must go through the store.
+TEST(ListOperations, WorkOverAnySongStore) {
+    TempDir dir;
+    OpenStation open = open_tiny_station(walk_station());
+    std::map<Cart, SONG> cache;
+    for (Cart cart = 1; cart <= 10; ++cart) IOTUNE('R', cart, cache[cart]);
+    const SongStore memory{[&](Cart cart, SONG& song) { song = cache.at(cart); },
+                           [&](Cart cart, const SONG& song) { cache.at(cart) = song; }};
+    const auto tune_before = [] {
+        std::vector<SONG> songs(11);
+        for (Cart cart = 1; cart <= 10; ++cart) IOTUNE('R', cart, songs[static_cast<std::size_t>(cart)]);
+        return songs;
+    }();
+    LISTS lists = open.lists;
+    for (Cart cart : {2, 1, 5, 6}) {
+        SONG song;
+        ASSERT_TRUE(DELSNG(memory, lists, cart, song));
+        ListPosition at = position_of(lists, cart, song);
+        if (cart == 5)
+            LSTFRT(memory, lists, at);
+        else
+            ADDSNG(memory, lists, at);
+    }
+    UPDLOG(memory, lists, 1, 1, 3, 99);
+    PKTFIX(memory, lists, 1, 3, 9);
+    for (Cart cart = 1; cart <= 10; ++cart) {  // the song file saw none of it
+        SONG song;
+        IOTUNE('R', cart, song);
+        EXPECT_EQ(song.FP, tune_before[static_cast<std::size_t>(cart)].FP) << cart;
+        EXPECT_EQ(song.BP, tune_before[static_cast<std::size_t>(cart)].BP) << cart;
+    }
+    for (auto& [cart, song] : cache) IOTUNE('W', cart, song);  // the engine's flush
+    IOLIST('W', lists);
+    EXPECT_EQ(findings_text(check_open_station()), "");
+    ListPosition at;
+    FSTCAT(song_file_store(), lists, at, 'A', 1);
+    EXPECT_EQ(walk(lists, at, 'F'), (std::vector<Cart>{4, 1, 3, 2, 5, 6}));
 }
 
 }  // namespace
