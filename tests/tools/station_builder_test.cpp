@@ -311,6 +311,8 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
         {"formats.txt", "[format 1]\npriorities A B\n3 TEMPO 1 2\n", "formats.txt:3: rule 3 is MOOD INTENSITY, not TEMPO"},
         {"formats.txt", "[format 1]\npriorities A B\n1 5\n", "formats.txt:3: gives fewer priorities"},
         {"formats.txt", "[format 2 like 1]\n", "formats.txt:1: format 1 must be defined before it is copied"},
+        {"formats.txt", "[format 2]\n", "formats.txt: defines no format 1"},
+        {"clocks.txt", "[clock 1 X]\nbreak 0:00 0:10 $07\nA 1\n", "clocks.txt:2: default break text $07 is not given"},
         {"themes.txt", "1 A VERY LONG THEME NAME\n", "themes.txt:1: a theme name is at most 12 characters"},
         {"themes.txt", "1 SUMMER\n2 \xe2\x82\xac\n", "themes.txt:2: holds a character that the PC's character set lacks"},
     };

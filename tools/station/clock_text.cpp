@@ -112,6 +112,7 @@ void read_clocks(const std::filesystem::path& dir, Clocks& clocks) {
         if (first == "break") {
             if (w.size() < 3) fail(f, n, "a break is written: break TIME LENGTH text, such as break 20:00 2:00 NEWS");
             Break b;
+            b.line = n;
             b.time = minutes_seconds(w[1], 59 * 60 + 59, "the break time", f, n);
             b.length = minutes_seconds(w[2], 99 * 60 + 59, "the break length", f, n);
             b.text = upper(joined(w, 3));

@@ -280,8 +280,12 @@ void check_references(StationText& st) {
     for (const auto& c : st.clocks.clocks)
         for (const auto& b : c.breaks)
             if (b.text.starts_with("$") && !st.clocks.default_breaks.contains(std::stoi(b.text.substr(1, 2))))
-                fail("clocks.txt", c.line, "clock " + std::to_string(c.key) + " names default break text " +
-                                               b.text.substr(0, 3) + ", which is not given");
+                fail("clocks.txt", b.line, "default break text " + b.text.substr(0, 3) + " is not given");
+    bool format_1_defined =
+        std::any_of(st.formats.begin(), st.formats.end(), [](const Format& x) { return x.number == 1; });
+    for (const auto& day : st.clocks.week_format)
+        if (!format_1_defined && std::count(day.begin(), day.end(), 0) > 0)
+            fail("formats.txt", 0, "defines no format 1, the format of the hours that week.txt gives none");
     std::set<std::pair<std::string, char>> specials;
     for (const auto& fmt : st.formats)
         for (const auto& s : fmt.specials) {
@@ -316,7 +320,7 @@ StationText read_station_text(const std::filesystem::path& dir) {
     read_clocks(dir, st.clocks);
     st.formats = read_formats(dir, st.names);
     st.fonts = read_fonts(dir, st.has_fonts);
-    if (st.formats.empty()) st.formats.push_back(blank_format(1, 0));
+    if (st.formats.empty()) st.formats.push_back(blank_format(1, 0));  // no formats.txt: no rule applied
     check_references(st);
     return st;
 }

@@ -118,6 +118,7 @@ struct Break {
     int time = 0;      // seconds into the hour
     int length = 0;    // seconds
     std::string text;  // at most 50 characters; "$nn" names default text nn
+    int line = 0;
 };
 
 /// A clock: its segments, each opened by a break, and possibly one closing break.
