@@ -139,7 +139,7 @@ def main():
             elif mood == 5 and rng.random() < 0.5:
                 hold = "all:0-4"              # nothing loud overnight
             elif letter == "G":
-                hold = "wk:6-9;all:0-5"
+                hold = "wk:6-9"            # seasonal songs stay out of morning drive
             appeal = " ".join(f"{rng.randint(3, 9)}{rng.randint(3, 9)}" for _ in range(6))
             song_themes = []
             if letter == "G" or rng.random() < 0.15:
