@@ -132,7 +132,7 @@ def main():
             sounds = "".join(sorted(set(rng.choice(["A", "E", "E", "S", "H", "F", "D", "K"])
                                         for _ in range(rng.randint(1, 3)))))
             role = rng.choice(ROLES)
-            opener = "X" if rng.random() < 0.12 else ""
+            opener = "X" if rng.random() < (0.4 if letter in "ABH" else 0.12) else ""  # a cold open
             hold = ""
             if song_type == 4 and letter in "DEF" and rng.random() < 0.5:
                 hold = "wk:6-9"               # no ballads in morning drive
