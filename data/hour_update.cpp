@@ -188,7 +188,7 @@ void PLAYHR(HourUpdate& work, Cart cart, int t) {
 
     // ADDLOG gets the last play the song had before this one, so that the new play is linked in.
     SONG history = song;
-    history.PLAYS = static_cast<Word>(song.PLAYS + 1);
+    history.PLAYS = static_cast<Word>(std::min(song.PLAYS + 1, 32767));  // a count never wraps negative
     Word last = song.LSTPLY;
     ADDLOG(work.window, cart, last, t, history);
     history.LSTPLY = last;
