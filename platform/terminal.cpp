@@ -258,8 +258,13 @@ void reader_command(char command) {
     if (!reader.joinable()) return;
     [[maybe_unused]] ssize_t n = ::write(control_pipe[1], &command, 1);
     if (command == 'p') {
+        // The reader answers at once; a reader that has stopped must not hold the program forever.
+        pollfd fd{ack_pipe[0], POLLIN, 0};
+        while (::poll(&fd, 1, 1000) < 0 && errno == EINTR) {
+        }
         char ack = 0;
-        while (::read(ack_pipe[0], &ack, 1) < 0 && errno == EINTR) {
+        if (fd.revents & POLLIN) {
+            [[maybe_unused]] ssize_t got = ::read(ack_pipe[0], &ack, 1);
         }
     }
 }
