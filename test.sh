@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${KADENTRA_JOBS:-$(nproc 2>/dev/null || echo 4)}  # KADENTRA_JOBS limits a shared machine
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
