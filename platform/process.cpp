@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -169,10 +170,25 @@ ChildResult run_and_wait(const std::string& path, const std::vector<std::string>
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.path.c_str(), flags, 0644);
     }
     auto argv = argv_of(path, args);
+    // While the child has the terminal, its Ctrl-C, Ctrl-\ and Ctrl-Z are the child's: this program
+    // ignores them meanwhile, and the child starts with their usual meaning.
+    constexpr int keyboard_signals[] = {SIGINT, SIGQUIT, SIGTSTP};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : keyboard_signals) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    struct sigaction ignore{}, saved[3];
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
     terminal_suspend();
+    for (std::size_t i = 0; i < 3; ++i) ::sigaction(keyboard_signals[i], &ignore, &saved[i]);
     pid_t pid = 0;
-    int err = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    int err = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (err == 0) {
         result.started = true;
         int status = 0;
@@ -182,6 +198,7 @@ ChildResult run_and_wait(const std::string& path, const std::vector<std::string>
     } else {
         result.error = err;
     }
+    for (std::size_t i = 0; i < 3; ++i) ::sigaction(keyboard_signals[i], &saved[i], nullptr);
     terminal_resume();
     return result;
 }

@@ -1,6 +1,7 @@
 // The command processor, the printer, the drives and the clock.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -94,6 +95,14 @@ TEST_F(Services, NoTextOfACommandLineReachesAShell) {
     ChildResult r = run_and_wait(path("bin/kdnbkp").string(), {"my report; rm -rf $(HOME).PRN"});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(read_file(path("args")), "my report; rm -rf $(HOME).PRN\n");
+}
+
+TEST_F(Services, AChildsCtrlCIsTheChildsAlone) {
+    // The child interrupts its parent, as a Ctrl-C on the terminal they share would: the parent is not
+    // touched, and the child itself still dies of its own interrupt.
+    ChildResult r = run_and_wait("/bin/sh", {"-c", "kill -INT $PPID; kill -INT $$; exit 0"});
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.code, 128 + SIGINT);
 }
 
 TEST_F(Services, StandInOutputGoesToTheNamedFileAndDriveLettersNameTheirDirectories) {
