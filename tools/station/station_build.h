@@ -1,5 +1,10 @@
 #pragma once
-// Builds a station's files from its text description.
+// Builds a station's files from its text description (station_text.h says what the directory holds).
+//
+// The files are written through the station's own record routines, which work on the files of the
+// current directory: the builder works in a fresh directory inside the station's, changes into it while it
+// writes, and moves the finished files into place. The station files are left closed, and the
+// set-up block SETUP holds the new station's set-up.
 
 #include <filesystem>
 #include <string>
