@@ -247,6 +247,7 @@ void schedule_sequence(Engine& e, int k) {
     const bool ended = SUMMRY(e);
     PATCNT(e);
     if (!ended) REJRPT(e);
+    restore_packet_walk(e);
     FLUSHC(e);
 }
 

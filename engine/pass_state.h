@@ -354,7 +354,8 @@ struct WorkEntry {
 /// Recycling and shuffling state of the pass.
 struct Rotation {
     std::vector<WorkEntry> work;               ///< up to WORK_ENTRIES
-    Word saved_PKWALK = 0;                     ///< PKWALK while recycling keeps it 0
+    Word saved_PKWALK = 0;                     ///< the station's PKWALK while recycling keeps it 0
+    bool pkwalk_saved = false;
     std::array<bool, CATEGORIES + 1> recycled{};  ///< a recycle file was written in this pass
     std::array<Word, 55> T{};                  ///< the additive generator's table
     int S = 0;                                 ///< its index; 0 before the first draw of the run

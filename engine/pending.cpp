@@ -9,7 +9,6 @@
 #include "engine/rules/stages.h"
 #include "engine/rules/timing.h"
 #include "engine/search/positions.h"
-#include "engine/search/recycling.h"
 
 namespace kad {
 
@@ -62,9 +61,5 @@ Text<8> ENDTIM(const Engine&, const Text<8>& start) { return start; }
 void POSTAB(const Engine&) {}
 void HR12L(HourSetup&) {}
 
-void SHFDUE(Engine&, int) {}
-void RECYCL(Engine&) {}
-void UNRCYC(Engine&) {}
-void X5TRIP(Engine&) {}
 
 } // namespace kad

@@ -13,6 +13,9 @@ void RECYCL(Engine& e);
 /// At the restore hour: puts back the order saved in this pass, played songs to the back.
 void UNRCYC(Engine& e);
 
+/// Puts the station's packet walk back at the end of a category that was recycled and not restored.
+void restore_packet_walk(Engine& e);
+
 /// Reads the chain of (current category, level) into the work table; returns the songs read.
 int RDCHN(Engine& e, int level);
 
@@ -33,6 +36,8 @@ void SHUFFL(Engine& e, char letter);
 
 /// A pseudo-random number 1..LIMIT from the additive generator; R is the caller's running value.
 int RANDOM(Rotation& rotation, int& r, int limit);
+/// RANDOM within a budget of generator steps, shared by the caller's draws; 0 once it is spent.
+int RANDOM(Rotation& rotation, int& r, int limit, int& budget);
 
 /// Reloads the generator's table with its initial values.
 void RNDRST(Rotation& rotation);
