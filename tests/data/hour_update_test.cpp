@@ -167,6 +167,18 @@ TEST_F(HourUpdateTest, AnHourOutsideTheWindowIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(file_bytes("11TUNE.DAT"), tune);
 }
 
+TEST_F(HourUpdateTest, ALoopedChainIsReportedAndTheHourStillWritten) {
+    set_history_link(open.window, play_time(30, 5, 5), play_time(36, 12, 1));  // the oldest play leads back up
+    std::vector<std::string> console;
+    set_console_sink([&](std::string_view line) { console.emplace_back(line); });
+    EXPECT_EQ(change(36, 10, {{3, 0}, {15, 1}}), HourChange::Applied);
+    EXPECT_EQ(change(29, 2, {{4, 1}}), HourChange::Applied);  // an older play walks the whole chain
+    set_console_sink(nullptr);
+    ASSERT_FALSE(console.empty());
+    EXPECT_EQ(console[2], "CART    1 HAS A PROBLEM RUN HISTORY AUDIT");
+    EXPECT_EQ(grid.at(4, 2), 1);
+}
+
 TEST_F(HourUpdateTest, SpecialArtistsFollowPlaysAddedMovedAndRemoved) {
     SPLIST_TABLE table;
     table[1] = {5, 'A', static_cast<Word>(play_time(36, 12, 1)), static_cast<Word>(play_time(36, 10, 3))};
