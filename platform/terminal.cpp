@@ -42,6 +42,8 @@ Mode mode = Mode::Headless;
 std::array<Cell, ScreenRows * ScreenCols> cells;
 std::deque<KeyCode> queued;
 KeyOptions key_options;
+bool caps = true;        // the Caps Lock stand-in
+bool suspended = false;  // the terminal is lent to a program this one waits for
 
 int cursor_at_row = 0;
 int cursor_at_col = 0;
@@ -488,10 +490,6 @@ void terminal_stop() {
 bool terminal_present() { return mode == Mode::Terminal; }
 bool terminal_monochrome() { return mode == Mode::Terminal ? monochrome : wants_monochrome(); }
 
-namespace {
-bool suspended = false;
-}
-
 void terminal_suspend() {
     if (mode != Mode::Terminal || suspended) return;
     suspended = true;
@@ -628,9 +626,6 @@ void key_push_text(std::string_view typed) {
 }
 void key_clear_queue() { queued.clear(); }
 
-namespace {
-bool caps = true;
-}
 bool caps_lock() { return caps; }
 void set_caps_lock(bool on) { caps = on; }
 

@@ -179,6 +179,26 @@ TEST(TerminalInTmux, CtrlCSetsTheBreakFlagDuringLongWork) {
     EXPECT_EQ(t.exit_line(), "EXIT=0");
 }
 
+TEST(TerminalInTmux, TheShellHasTheTerminalUntilItEnds) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    Tmux t(dir.path(), 25);
+    ASSERT_TRUE(t.wait_for("PROBE READY"));
+    t.keys("7");
+    ASSERT_TRUE(t.wait_for("To return to the probe, type exit")) << t.screen();
+    t.keys("'echo IN''SHELL' Enter");  // typed in the normal mode, echoed by the terminal
+    EXPECT_TRUE(t.wait_for("INSHELL\n")) << t.screen();
+    t.keys("'exit' Enter");
+    EXPECT_TRUE(t.wait_for("BACK")) << t.screen();
+    std::string screen = t.screen();
+    EXPECT_EQ(screen.find("INSHELL"), std::string::npos) << "the screen is drawn again whole: " << screen;
+    t.keys("k");
+    EXPECT_TRUE(t.wait_for("KEY 254B"));
+    t.keys("1");
+    EXPECT_EQ(t.exit_line(), "EXIT=0");
+    EXPECT_TRUE(t.modes_restored());
+}
+
 TEST(TerminalInTmux, TheNextProgramTakesTheScreenOverAndA24RowTerminalFollowsTheCursor) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;

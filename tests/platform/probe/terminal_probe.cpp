@@ -3,6 +3,7 @@
 //   1  ends normally            2  ends on a fatal error        3  crashes (abort)
 //   4  crashes (SIGSEGV)        5  starts itself again in its place, as "second"
 //   6  works for up to five seconds without reading a key, and shows BROKE when the break flag was set
+//   7  opens the user's shell, and shows BACK when it has ended
 //   any other key: its code is shown on the message line and row 3, and added to the list on rows 4 to 9
 
 #include <csignal>
@@ -53,6 +54,11 @@ int probe() {
             broken = 0;
             for (int tick = 0; tick < 500 && !broken; ++tick) kad::sleep_milliseconds(10);
             put(2, 40, broken ? "BROKE" : "WORKED", 0x1E);
+            continue;
+        }
+        case 0x0837: {
+            kad::ChildResult shell = kad::open_user_shell("To return to the probe, type exit");
+            put(2, 40, shell.started ? "BACK" : "NO SHELL", 0x1E);
             continue;
         }
         default: break;
