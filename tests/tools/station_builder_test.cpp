@@ -237,6 +237,11 @@ TEST(StationBuilder, FormatsWeekAndClocksAreStored) {
     EXPECT_EQ(tables.MINSEP.hours[list_index(2, 2)], 2);
     EXPECT_EQ(tables.MINSEP.minutes[list_index(2, 2)], 30);
     EXPECT_EQ(tables.TMPTAB.letter(1, 1), 'Y');  // no tempo table: everything may follow
+    // Without shares and depths the levels share as their songs do, and every song may be tried.
+    EXPECT_EQ(tables.level_share[2][1], 0);
+    EXPECT_EQ(tables.level_share[2][2], 100);
+    EXPECT_EQ(lists.depth[list_index(2, 2)], 2);
+    EXPECT_EQ(lists.depth[list_index(1, 2)], 0);
 
     ClockTable week;
     IOCHDR('R', week);

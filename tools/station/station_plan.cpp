@@ -210,12 +210,20 @@ void plan_formats(const StationText& text, const Numbering& artists, StationPlan
             t.MINSEP.days[i] = static_cast<Byte>(f.minsep[0][at(i)]);
             t.MINSEP.hours[i] = static_cast<Byte>(f.minsep[1][at(i)]);
             t.MINSEP.minutes[i] = static_cast<Byte>(f.minsep[2][at(i)]);
-            pf.depth[i] = static_cast<Word>(f.depth[at(i)]);
+            int depth = f.depth[at(i)];
+            pf.depth[i] = static_cast<Word>(depth < 0 ? plan.lists.counts[i] : depth);
         }
         for (int c = 1; c <= CATEGORIES; ++c) {
             t.MAXPRI[c] = static_cast<Byte>(f.maxpri[at(c)]);
             for (int i = 1; i <= 11; ++i) t.POLVAL[c][i] = static_cast<Byte>(f.policy[at(c)][at(i)]);
-            for (int l = 1; l <= LEVELS; ++l) t.level_share[c][l] = static_cast<Byte>(f.level_shares[at(c)][at(l)]);
+            const auto& shares = f.level_shares[at(c)];
+            int songs = 0;
+            for (int l = 1; l <= LEVELS; ++l) songs += plan.lists.counts[list_index(c, l)];
+            for (int l = 1; l <= LEVELS; ++l) {
+                int count = plan.lists.counts[list_index(c, l)];
+                int share = shares[0] >= 0 ? shares[at(l)] : songs == 0 ? 0 : (200 * count + songs) / (2 * songs);
+                t.level_share[c][l] = static_cast<Byte>(share);
+            }
             for (int q = 1; q <= RULES_STORED; ++q) t.RULPRI[q][c] = static_cast<Byte>(f.priorities[at(q)][at(c)]);
         }
         for (int k = 1; k <= 12; ++k) t.audience_minimum[k] = static_cast<Word>(f.audience_min[at(k)]);

@@ -178,8 +178,8 @@ struct Format {
     std::array<std::array<int, 42>, 3> minsep{};
     // table D
     std::array<std::array<int, 14>, 35> priorities{};  // [rule - 1][category - 1]
-    std::array<std::array<int, 3>, 14> level_shares{};
-    std::array<int, 42> depth{};
+    std::array<std::array<int, 3>, 14> level_shares{};  // -1: the levels' shares of the category's songs
+    std::array<int, 42> depth{};                         // -1: every song of the list
     std::array<char, 64> conditional{};
 };
 
