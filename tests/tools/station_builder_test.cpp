@@ -236,7 +236,8 @@ TEST(StationBuilder, FormatsWeekAndClocksAreStored) {
     EXPECT_EQ(tables.MINSEP.days[list_index(2, 2)], 1);
     EXPECT_EQ(tables.MINSEP.hours[list_index(2, 2)], 2);
     EXPECT_EQ(tables.MINSEP.minutes[list_index(2, 2)], 30);
-    EXPECT_EQ(tables.TMPTAB.letter(1, 1), 'Y');  // no tempo table: everything may follow
+    EXPECT_EQ(tables.TMPTAB.letter(1, 1), 'Y');  // no flow tables: everything may follow
+    EXPECT_EQ(tables.MOODPR, (std::array<Byte, 3>{15, 3, 44}));
     // Without shares and depths the levels share as their songs do, and every song may be tried.
     EXPECT_EQ(tables.level_share[2][1], 0);
     EXPECT_EQ(tables.level_share[2][2], 100);

@@ -208,6 +208,7 @@ Format blank_format(int number, int line) {
     fmt.tempo_table.fill('Y');
     fmt.timbre_table.fill('Y');
     fmt.conditional.fill('Y');
+    fmt.mood_limits = {15, 3, 44};  // any three moods, steps of up to four
     for (auto& shares : fmt.level_shares) shares.fill(-1);
     fmt.depth.fill(-1);
     return fmt;
