@@ -126,6 +126,9 @@ bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how)
     int access = mode == TextMode::Read ? O_RDONLY : O_WRONLY;  // a printer device may be write-only
     if (mode == TextMode::Append) access |= O_APPEND;
     if (mode == TextMode::Read) how = OpenHow::Existing;
+    // Written line by line, a text file holds what was written and nothing of what it held before.
+    if (mode == TextMode::Write && device.empty() && how == OpenHow::CreateIfMissing) how = OpenHow::Replace;
+    if (mode == TextMode::Write && how == OpenHow::Existing) access |= O_TRUNC;
     int fd = open_fd(name, how, access);
     if (fd < 0) return false;
     u = Unit{};

@@ -31,6 +31,7 @@ enum class Sharing {
     DenyWrite,  ///< others may read (the form library)
 };
 
+/// How a text unit is used: read from the start, written from empty, or added to at its end.
 enum class TextMode { Read, Write, Append };
 
 /// Opens a record file on a unit, closing whatever the unit had open. False when it cannot be opened:

@@ -130,3 +130,22 @@ TEST(Files, PrnIsThePrinterAndNulTakesEverything) {
 
 }  // namespace
 }  // namespace kad
+
+namespace kad {
+namespace {
+
+TEST(Files, AWrittenTextFileHoldsOnlyWhatWasWritten) {
+    TempDir dir;
+    std::ofstream("SCHD.TRN") << "a much longer line that was there before\r\nand another\r\n";
+    ASSERT_TRUE(file_open_text(9, "schd.trn", TextMode::Write, OpenHow::Existing));
+    file_write_line(9, "short");
+    file_close(9);
+    EXPECT_EQ(std::filesystem::file_size("SCHD.TRN"), 7u);
+    ASSERT_TRUE(file_open_text(9, "schd.trn", TextMode::Append));
+    file_write_line(9, "added");
+    file_close(9);
+    EXPECT_EQ(std::filesystem::file_size("SCHD.TRN"), 14u);
+}
+
+}  // namespace
+}  // namespace kad
