@@ -71,7 +71,7 @@ void FRQHDR(std::string_view code, LIST_PAGE& page, DayNumber day) {
         .at(25, titles ? " TITLES" : "ARTISTS")
         .at(33, code[1] == 'F' ? "BY FREQUENCY FOR" : "SCHEDULED  FOR  ")
         .at(50, date_digits(day))
-        .at(70, "PAGE " + right(page.page, 3));
+        .at(70, std::string("PAGE ").append(right(page.page, 3)));
     prt_line(head.str());
     prt_line(ReportLine().at(70, station_name()).str());
     prt_line(ReportLine().at(34, "PLAY MIN").str());
@@ -206,7 +206,7 @@ void TBAPAG(DayNumber day, TBA_PAGE& page, int need, char kind) {
         EJECT();
     }
     ++page.page;
-    prt_line(ReportLine().at(1, DAYTXT(day).view()).at(32, "TITLES BY ARTIST").at(72, "PAGE " + right(page.page, 2)).str());
+    prt_line(ReportLine().at(1, DAYTXT(day).view()).at(32, "TITLES BY ARTIST").at(72, std::string("PAGE ").append(right(page.page, 2))).str());
     prt_line(ReportLine().at(27, "FREQ").at(34, "SEP").at(40, "--------------  PLAYED AT --------------").str());
     prt_line(ReportLine().at(2, std::string(79, '=')).str());
     page.used = 3;

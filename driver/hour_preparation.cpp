@@ -364,7 +364,8 @@ void HPGRID(const HOUR_PREP& prep) {
     prt_line(fits);
     auto digit = [](int value) { return value > 0 ? static_cast<char>('0' + value % 10) : ' '; };
     for (int p = 1; p <= 20; ++p) {
-        std::string line = " " + right(p, 2) + "   ";
+        std::string line(1, ' ');
+        line.append(right(p, 2)).append("   ");
         for (int h = 1; h <= 24; ++h) {
             line += digit(prep.SCHVAL[p][h]);
             line += digit(prep.PRPVAL[p][h]);

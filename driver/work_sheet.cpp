@@ -49,7 +49,7 @@ void gap_or_empty(int gap) {
 void break_line(int start, int length) {
     prt_line(ReportLine()
                  .at(18, std::string(30, '-'))
-                 .at(50, "B R E A K " + std::string(29, '-'))
+                 .at(50, std::string("B R E A K ").append(29, '-'))
                  .at(90, mmss(start) + " " + mmss(length))
                  .str());
 }
@@ -69,7 +69,7 @@ void hour_heading(int h, DayNumber day, const QHRA& hra) {
         .at(70, "GRP TEMPO S.C.  OPEN  KEY-IN   RTIME       PRI   HIGHEST RULE");
     prt_line(second.str());
     prt_line(ReportLine()
-                 .at(1, " CLOCK " + std::string(hra.code.view()))
+                 .at(1, std::string(" CLOCK ").append(hra.code.view()))
                  .at(67, "ROLE TYP  MOOD")
                  .at(83, "TIMB  PK/YR KEY-OUT")
                  .at(107, "DUR")
@@ -124,7 +124,7 @@ void unscheduled_line(int p, char category) {
     prt_line("");
     prt_line(ReportLine()
                  .number(2, p, 2)
-                 .at(4, ". CLOCK CATEGORY " + std::string(1, category))
+                 .at(4, std::string(". CLOCK CATEGORY ").append(1, category))
                  .at(26, "*****   POSITION   UNSCHEDULED   *****     ")
                  .str());
 }
@@ -239,7 +239,7 @@ void BITMRK(char mode, DRIVER_SONG& s) {
 
 void IOSONG(char mode, DRIVER_SONG& s) {
     if (s.cart < 1 || s.cart > SETUP.MAXCRT) {
-        console_line("CART NUMBER" + right(s.cart, 6) + " NOT VALID (IOSONG)");
+        console_line(std::string("CART NUMBER").append(right(s.cart, 6)).append(" NOT VALID (IOSONG)"));
         s.song.TITLID = 0;
         return;
     }
