@@ -1,0 +1,114 @@
+#include "tests/editor/editor_fixture.h"
+
+#include "data/day_schedule.h"
+#include "data/songs.h"
+
+namespace kad {
+namespace {
+
+// The carts the station stores for an hour of a day.
+std::array<Word, 20> stored_hour(DayNumber day, int hour) {
+    DayGrid grid;
+    HourTables tables;
+    file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
+    read_day(day, grid, tables);
+    file_close(LP_UNIT);
+    std::array<Word, 20> carts{};
+    for (int p = 1; p <= 20; ++p) carts[static_cast<std::size_t>(p - 1)] = grid.at(p, hour);
+    return carts;
+}
+
+TEST_F(EditorTest, OpensTheOldestDayOfAnEmptyWindowAndLeavesForTheMenuOnEsc) {
+    EXPECT_EQ(run({BiosKey::Esc}), "MAIN 4");
+    EXPECT_EQ(ed.day, ed.window.base_day - 35);
+    EXPECT_EQ(ed.hour, 1);
+}
+
+TEST_F(EditorTest, EnterOnTheDateShowsTheHourAsItsClockLaysItOut) {
+    run({BiosKey::Enter});
+    EXPECT_EQ(row(1, 36, 8), "Hour 12M");
+    EXPECT_EQ(title(1), " ***** UNSCHEDULED **** ");
+    EXPECT_EQ(row(3, 0, 1), "*");  // the first position follows the hour's first break
+    EXPECT_EQ(row(0).substr(0, 14), "N/B next/prev ");
+}
+
+TEST_F(EditorTest, PgDnSavesTheHourWithItsListsAndHistoriesAndOpensTheNext) {
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Down);
+    type("N");
+    std::string command = run({BiosKey::PgDn});
+    EXPECT_EQ(command, "");
+    EXPECT_EQ(ed.hour, 2);
+    Word first = ed.grid.at(1, 1), second = ed.grid.at(2, 1);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, 0);
+    EXPECT_NE(first, second);
+    DayNumber day = ed.day;
+    auto stored = stored_hour(day, 1);
+    EXPECT_EQ(stored[0], first);
+    EXPECT_EQ(stored[1], second);
+    auto found = findings();
+    EXPECT_TRUE(found.empty()) << findings_text(found);
+}
+
+TEST_F(EditorTest, NextWalksTheRotationAndPassesOverSongsAlreadyInTheHour) {
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Up);  // stays on line 1
+    type("N");
+    run({});
+    // Line 1 holds the second song of its list: the first one was offered, then passed on.
+    Word cart = ed.line[1].cart;
+    EXPECT_GT(cart, 0);
+    SONG song;
+    IOTUNE('R', cart, song);
+    EXPECT_NE(title(1), " ***** UNSCHEDULED **** ");
+    EXPECT_EQ(row(3, 3, 1), std::string(1, song.CAT));
+}
+
+TEST_F(EditorTest, ActionDDropsEveryChangeSinceTheLastSave) {
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Enter);  // the ACTION prompt
+    type("D");
+    key_push(BiosKey::Enter);  // the day prompt: the same day and hour again
+    run({});
+    EXPECT_EQ(ed.line[1].cart, 0);
+    EXPECT_EQ(title(1), " ***** UNSCHEDULED **** ");
+    EXPECT_EQ(stored_hour(ed.day, 1)[0], 0);
+}
+
+TEST_F(EditorTest, ActionCSavesAndComesBackToTheActionPrompt) {
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Enter);
+    type("C");
+    run({});
+    EXPECT_FALSE(ed.changed);
+    EXPECT_GT(stored_hour(ed.day, 1)[0], 0);
+    EXPECT_EQ(row(0).substr(0, 7), "ACTION:");
+    auto found = findings();
+    EXPECT_TRUE(found.empty()) << findings_text(found);
+}
+
+TEST_F(EditorTest, EscAtTheActionPromptKeepsTheChangesAndGoesToTheHourThenTheDateThenTheMenu) {
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Enter);
+    key_push(BiosKey::Esc);  // to the hour field
+    key_push(BiosKey::Esc);  // to the date
+    EXPECT_EQ(run({BiosKey::Esc}), "MAIN 4");
+    EXPECT_GT(ed.grid.at(1, 1), 0);  // kept in memory, never written
+    EXPECT_EQ(stored_hour(ed.day, 1)[0], 0);
+}
+
+TEST_F(EditorTest, PgUpBeforeTheOldestDayLeavesDayAndHourAsTheyWere) {
+    key_push(BiosKey::Enter);
+    run({BiosKey::PgUp});
+    EXPECT_EQ(ed.day, ed.window.base_day - 35);
+    EXPECT_EQ(ed.hour, 1);
+}
+
+}  // namespace
+}  // namespace kad
