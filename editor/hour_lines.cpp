@@ -73,7 +73,7 @@ bool read_line_song(Cart cart, SONG& song) {
     return is_song(cart, song);
 }
 
-void blank_line(Editor& ed, int n) {
+void blank_line(int n) {
     for (const char* f : {"SELECT", "MARK", "TITLE", "ARTIST", "SEGUES", "CLP", "ALBUM", "ST"}) put_main("", f, n);
 }
 
@@ -160,7 +160,7 @@ void LNTEXT(Editor& ed, int n, char category) {
         l.request = false;
         l.attributes = l.breaks_text = Text<15>();
         for (auto& e : l.extra) e = Text<2>();
-        blank_line(ed, n);
+        blank_line(n);
         return;
     }
     l.clp = Text<3>(std::string{category, entry_byte(ed, n, 12), ' '});
