@@ -386,7 +386,9 @@ void HRTOTL(const Editor& ed) {
     txt_from_int(std::span<char>(minutes), total / 60);
     txt_from_int(std::span<char>(seconds), total % 60);
     if (seconds[0] == ' ') seconds[0] = '0';
-    put_main(minutes + ":" + seconds, "TOTAL");
+    minutes.push_back(':');
+    minutes.append(seconds);
+    put_main(minutes, "TOTAL");
 }
 
 void DETAIL(Editor& ed, int n, const SONG& song) {
@@ -434,9 +436,13 @@ void DETAIL(Editor& ed, int n, const SONG& song) {
         if (d == 1 && h == ed.hour) {
             std::string pos(2, ' ');
             txt_from_int(std::span<char>(pos), p);
-            lp = word + " " + pos;
+            lp = word;
+            lp.push_back(' ');
+            lp.append(pos);
         } else {
-            lp = word + " " + HRTEXT(h).str();
+            lp = word;
+            lp.push_back(' ');
+            lp.append(HRTEXT(h).view());
         }
         blink = separation_on && separation >= best;
     } else {
@@ -448,7 +454,11 @@ void DETAIL(Editor& ed, int n, const SONG& song) {
         if (play > 0) {
             PlacedTime t = SPLTIM(play);
             DayNumber day = window_day_number(ed.window, t.day);
-            lp = day_name(weekday_of(day), SETUP.LANG, 3) + " " + DAYTXT(day).str() + " " + HRTEXT(t.hour).str();
+            lp = day_name(weekday_of(day), SETUP.LANG, 3);
+            lp.push_back(' ');
+            lp.append(DAYTXT(day).view());
+            lp.push_back(' ');
+            lp.append(HRTEXT(t.hour).view());
             blink = separation_on && std::abs(ref - play) < separation;
         }
     }

@@ -109,7 +109,10 @@ void SNGHIS(Editor& ed, Cart cart) {
     IOTUNE('R', cart, song);
     std::string label(song.ALBCOD.view());
     if (static_cast<unsigned char>(song.ALBSUB[0]) > ' ' && static_cast<unsigned char>(song.ALBSUB[1]) > ' ')
-        label += "-" + std::string(song.ALBSUB.view());
+        {
+        label.push_back('-');
+        label.append(song.ALBSUB.view());
+    }
     fms_put(label, F("CART"), 1);
     Name title;
     IOTITL('R', song.TITLID, title);
