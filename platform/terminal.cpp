@@ -87,6 +87,11 @@ void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{fd, POLLOUT, 0};  // a terminal left non-blocking by another program: wait for room
+            if (::poll(&out, 1, 1000) > 0) continue;
+            return;
+        }
         if (n <= 0) return;  // a terminal that has gone away: nothing more to show
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
