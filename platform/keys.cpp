@@ -133,7 +133,9 @@ KeyCode plain_character(char32_t code, const KeyOptions& o) {
 
 // A key with modifiers as the modifyOtherKeys and CSI-u forms report it: a code point and its modifiers.
 KeyCode other_key(char32_t code, Modifiers m, const KeyOptions& o) {
-    if (m.alt && m.shift && is_letter(code) && o.caps_lock) return keys::typed(to_lower(static_cast<char>(code)));
+    if (m.alt && m.shift && is_letter(code) && o.caps_lock) {
+        return keys::typed(to_lower(static_cast<char>(code)));  // the Caps Lock stand-in's lower case
+    }
     if (m.alt) {
         if (is_letter(code)) return keys::alt(static_cast<char>(code));
         if (code >= '0' && code <= '9') return keys::alt_digit(static_cast<char>(code));
@@ -250,7 +252,7 @@ KeyCode csi_key(const std::vector<int>& p, char final, const KeyOptions& o) {
 
 // The key after a lone ESC: Alt and a character, as terminals send it.
 KeyCode alt_character(unsigned char c, const KeyOptions& o) {
-    if (is_letter(c) && c >= 'A' && c <= 'Z' && o.caps_lock) return keys::typed(to_lower(static_cast<char>(c)));
+    if (c >= 'A' && c <= 'Z' && o.caps_lock) return keys::typed(to_lower(static_cast<char>(c)));
     return other_key(c, Modifiers{false, true, false}, o);
 }
 

@@ -73,7 +73,7 @@ KeyCode typed(char ch);
 /// How the terminal's keyboard is read.
 struct KeyOptions {
     bool caps_lock = true;           ///< the Caps Lock stand-in (see above)
-    unsigned char erase = 0x7F;      ///< the byte that the Backspace key sends; the other of 08h/7Fh is Ctrl-H
+    unsigned char erase = 0x7F;      ///< the byte the Backspace key sends; the other of 08h and 7Fh is Ctrl-H
 };
 
 /// Decodes the first key of `bytes`. Returns the number of bytes used and sets `key` (0 for bytes that are

@@ -32,8 +32,8 @@ std::string find_program(std::string_view name);
 std::string find_on_path(std::string_view name);
 
 /// Starts the program at `path` in place of this one, with `args` after its name; the last part of the
-/// path is matched without regard to case. The screen and the keys typed ahead pass to it. Returns only when the start failed, with the errno. Ends the program instead
-/// when SIGHUP or SIGTERM has arrived.
+/// path is matched without regard to case. The screen and the keys typed ahead pass to it. Returns only
+/// when the start failed, with the errno. Ends the program instead when SIGHUP or SIGTERM has arrived.
 int exec_program(const std::string& path, const std::vector<std::string>& args);
 
 /// Where a started program's standard output goes: the terminal (no path), a file (created, replaced or
@@ -51,7 +51,8 @@ struct ChildResult {
 };
 
 /// Starts a program, lends it the terminal and waits for it to end; the screen is drawn again afterwards.
-ChildResult run_and_wait(const std::string& path, const std::vector<std::string>& args, const OutputTo& output = {});
+ChildResult run_and_wait(const std::string& path, const std::vector<std::string>& args,
+                         const OutputTo& output = {});
 /// Starts a program with no terminal and nothing shown (standard input, output and errors on /dev/null)
 /// and waits for it: the spooler.
 ChildResult run_hidden(const std::string& path, const std::vector<std::string>& args);

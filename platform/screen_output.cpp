@@ -25,7 +25,9 @@ TerminalImage compose_view(std::span<const Cell> screen, int terminal_rows, int 
     for (int c = 0; c < ScreenCols; ++c) message = message || (at(0, c).ch != 0 && at(0, c).ch != ' ');
     for (int r = 0; r < view.rows; ++r) {
         int source = (r == 0 && top > 0 && message) ? 0 : std::min(top + r, ScreenRows - 1);
-        for (int c = 0; c < view.cols; ++c) view.cells[static_cast<std::size_t>(r * view.cols + c)] = at(source, c);
+        for (int c = 0; c < view.cols; ++c) {
+            view.cells[static_cast<std::size_t>(r * view.cols + c)] = at(source, c);
+        }
     }
     return view;
 }

@@ -105,7 +105,9 @@ void wake() {
 
 void make_pipe(int (&fds)[2], bool nonblocking) {
     if (fds[0] >= 0) return;
-    if (::pipe2(fds, O_CLOEXEC | (nonblocking ? O_NONBLOCK : 0)) != 0) fatal("cannot make a pipe: " + std::string(std::strerror(errno)));
+    if (::pipe2(fds, O_CLOEXEC | (nonblocking ? O_NONBLOCK : 0)) != 0) {
+        fatal("cannot make a pipe: " + std::string(std::strerror(errno)));
+    }
 }
 
 extern "C" void on_signal(int sig) {
@@ -206,7 +208,8 @@ void reader_loop() {
     bool paused = false;
     char buffer[4096];
     for (;;) {
-        pollfd fds[2] = {{control_pipe[0], POLLIN, 0}, {STDIN_FILENO, static_cast<short>(paused ? 0 : POLLIN), 0}};
+        pollfd fds[2] = {{control_pipe[0], POLLIN, 0},
+                         {STDIN_FILENO, static_cast<short>(paused ? 0 : POLLIN), 0}};
         if (::poll(fds, paused ? 1 : 2, -1) < 0) {
             if (errno == EINTR) continue;
             return;
@@ -405,7 +408,9 @@ std::string hex(std::string_view bytes) {
 std::string unhex(std::string_view text) {
     auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
     std::string out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) out += static_cast<char>(value(text[i]) << 4 | value(text[i + 1]));
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        out += static_cast<char>(value(text[i]) << 4 | value(text[i + 1]));
+    }
     return out;
 }
 
@@ -455,7 +460,8 @@ void terminal_start() {
     make_pipe(wake_pipe, true);
     install_signals();
     const char* term = std::getenv("TERM");
-    bool tty = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && term && *term && std::string_view(term) != "dumb";
+    bool tty = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && term && *term &&
+               std::string_view(term) != "dumb";
     mode = tty ? Mode::Terminal : Mode::Plain;
     static bool registered = false;
     if (!registered) {
