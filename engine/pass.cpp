@@ -308,7 +308,6 @@ void fill_positions(Engine& e) {
         s.POS = 0;
         s.stop = false;
         e.song.cart = 0;
-        int key = 1;
         bool placed = false;
         while (!placed) {
             if (search(e) == SearchEnd::HourDone) return;
@@ -317,7 +316,8 @@ void fill_positions(Engine& e) {
             e.memo.flags.SNDNOT = Text<5>();
             e.memo.flags.TYPMEM = Text<4>();
             e.memo.flags.ROLMEM = Text<4>();
-            if (PRETST(e, pos, key) == Status::SkipPosition) {
+            e.memo.memo_key = 1;
+            if (PRETST(e, pos, e.memo.memo_key) == Status::SkipPosition) {
                 mark_closed(e, pos);
                 continue;
             }

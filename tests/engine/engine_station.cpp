@@ -4,6 +4,7 @@
 
 #include "data/day_schedule.h"
 #include "data/hour_records.h"
+#include "data/index_sections.h"
 #include "data/run_work_file.h"
 #include "data/station_files.h"
 #include "platform/files.h"
@@ -26,6 +27,15 @@ void write_engine_run(const EngineRun& run) {
     IOSECT('R', lists, FMTTAB);
     for (int i = 1; i <= LIST_COUNT; ++i) lists.depth[i] = run.depth;
     IOSECT('W', lists, FMTTAB);
+    // The per-cart index: each song's title and artists.
+    const SectionLayout sections{st.maxcrt, st.maxcrt};
+    SectionRecord buf{};
+    for (const TinySong& t : st.songs) {
+        Word title = static_cast<Word>(t.cart), album = 0;
+        IOLPX2('W', sections, t.cart, buf, title, album);
+        std::array<Word, 4> artists{t.artist1, t.artist2, 0, 0};
+        IOLPX4('W', sections, t.cart, buf, artists);
+    }
     file_close(LP_UNIT);
 
     if (!file_open(TA_UNIT, "11TA.DAT", TA_RECORD, OpenHow::Replace)) throw std::runtime_error("11TA.DAT");

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "data/packets.h"
+#include "data/play_history.h"
+#include "data/run_work_file.h"
+#include "data/station_files.h"
+#include "engine/pass.h"
+#include "engine/search/recycling.h"
+#include "engine/search/rotation.h"
+#include "engine/search/song_cache.h"
+#include "tests/engine/engine_station.h"
+#include "tests/support/station_checker.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+/// A pass loaded over a tiny station of category A, ready for the rotation routines.
+class Rotation : public ::testing::Test {
+  protected:
+    TempDir dir;
+    EngineRun run;
+    std::unique_ptr<Engine> e = std::make_unique<Engine>();
+
+    void load(std::vector<TinySong> songs) {
+        run.station.songs = std::move(songs);
+        for (const auto& s : run.station.songs) run.station.maxcrt = std::max(run.station.maxcrt, s.cart);
+        run.quota = {{'A', 1}};
+        write_engine_run(run);
+        ENGINI(*e);
+        load_run(*e);
+        e->pass.category = 1;
+        e->pass.letter = 'A';
+        e->song.letter = 'A';
+        e->song.category = 1;
+        e->hour.hour = 1;
+        e->search.POS = 1;
+    }
+    /// The carts of a level in chain order, packets opened.
+    std::vector<Cart> chain(int level) {
+        std::vector<Cart> carts;
+        e->pass.category = 1;
+        RDCHN(*e, level);
+        for (const WorkEntry& w : e->rotation.work) carts.push_back(w.cart);
+        return carts;
+    }
+    /// Writes what the pass holds and runs the checker over the station.
+    std::vector<std::string> findings() {
+        FLUSHC(*e);
+        IOLIST('W', e->pass.lists);
+        CheckOptions options;
+        options.bounds = run.station.bounds;
+        return check_open_station(options);
+    }
+    void TearDown() override { close_station(); }
+};
+
+std::vector<TinySong> lone(std::initializer_list<Cart> carts, int level = 1) {
+    std::vector<TinySong> songs;
+    for (Cart c : carts) songs.push_back(TinySong{c, 'A', level, 0, 1, 0});
+    return songs;
+}
+
+TEST_F(Rotation, PlacedSongGoesToTheTailWithItsPlayRecorded) {
+    load(lone({1, 2, 3}));
+    LDSONG(*e, 1);
+    DELSGE(*e, 1);
+    TOBACK(*e, true);
+    EXPECT_EQ(chain(1), (std::vector<Cart>{2, 3, 1}));
+    SONG song;
+    IOCSNG(*e, 'R', 1, song);
+    EXPECT_EQ(song.PLAYS, 1);
+    EXPECT_EQ(song.LSTPLY, play_time(RING_DAYS, 1, 1));
+    // With the day written as the pass writes it at its end, the play chain agrees with the ring.
+    e->pass.day_grid.at(1, 1) = 1;
+    IODAY('W', e->pass.year, e->pass.month, e->pass.day_of_month, e->pass.day_grid, e->pass.day_tables);
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Rotation, RejectedSongLosesItsTurnButKeepsItsLastPlay) {
+    load(lone({1, 2, 3}));
+    LDSONG(*e, 2);
+    DELSGE(*e, 2);
+    TOBACK(*e, false);
+    EXPECT_EQ(chain(1), (std::vector<Cart>{1, 3, 2}));
+    SONG song;
+    IOCSNG(*e, 'R', 2, song);
+    EXPECT_EQ(song.PLAYS, 0);
+    EXPECT_EQ(song.LSTPLY, 0);
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Rotation, PacketsMoveAsOneAndTheirSongsTakeTurnsInside) {
+    // 1, packet 1 of (2, 3, 4), 5.
+    load({{1, 'A', 1, 0, 1, 0}, {2, 'A', 1, 1, 1, 0}, {3, 'A', 1, 1, 1, 0}, {4, 'A', 1, 1, 1, 0}, {5, 'A', 1, 0, 1, 0}});
+    LDSONG(*e, 2);
+    DELSGE(*e, 2);
+    PACKET entry;
+    IOPACK('R', 1, 1, 1, entry);
+    EXPECT_EQ(entry.first, 3);
+    TOBACK(*e, false);
+    // The packet's first song went to the end of the packet, and the packet to the tail of the list.
+    EXPECT_EQ(chain(1), (std::vector<Cart>{1, 5, 3, 4, 2}));
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Rotation, OnlySongOfAPacketComesBackAsHeadAndTail) {
+    load({{7, 'A', 2, 3, 1, 0}});
+    LDSONG(*e, 7);
+    DELSGE(*e, 7);
+    const int list = list_index(1, 2);
+    EXPECT_EQ(e->pass.lists.counts[list], 0);
+    PACKET empty;
+    IOPACK('R', 1, 2, 3, empty);
+    EXPECT_EQ(empty.count, 0);
+    TOBACK(*e, false);
+    const Cart pointer = packet_pointer(1, 2, 3);
+    EXPECT_EQ(e->pass.lists.heads[list], pointer);
+    EXPECT_EQ(e->pass.lists.tails[list], pointer);
+    PACKET entry;
+    IOPACK('R', 1, 2, 3, entry);
+    EXPECT_EQ(entry.first, 7);
+    EXPECT_EQ(entry.last, 7);
+    EXPECT_EQ(entry.count, 1);
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Rotation, NextCandidateWalksIntoPacketsAndUpTheLevels) {
+    load({{1, 'A', 1, 0, 1, 0}, {2, 'A', 1, 1, 1, 0}, {3, 'A', 1, 1, 1, 0}, {4, 'A', 2, 0, 1, 0}});
+    e->song.level = 1;
+    EXPECT_EQ(NXTCRT(*e, ' '), 1);
+    LDSONG(*e, 1);
+    EXPECT_EQ(NXTKEY(*e, '3'), 2);  // the packet's first song
+    EXPECT_EQ(e->song.slot, 1);
+    LDSONG(*e, 2);
+    // Without a packet walk the packet ends at its first song; the chain ends and level 2 follows.
+    EXPECT_EQ(NXTKEY(*e, '3'), 4);
+    EXPECT_EQ(e->song.level, 2);
+    LDSONG(*e, 2);
+    SETUP.PKWALK = 1;
+    EXPECT_EQ(NXTKEY(*e, '3'), 3);
+    SETUP.PKWALK = 0;
+    // A request of level 1 does not step up.
+    LDSONG(*e, 2);
+    EXPECT_EQ(NXTKEY(*e, '1'), 0);
+}
+
+TEST_F(Rotation, EmptyLevelsAreSteppedOverOnlyWhenAsked) {
+    load(lone({9}, 3));
+    e->song.level = 1;
+    EXPECT_EQ(NXTCRT(*e, ' '), 0);
+    e->song.level = 1;
+    EXPECT_EQ(NXTCRT(*e, '*'), 9);
+    EXPECT_EQ(e->song.level, 3);
+}
+
+TEST_F(Rotation, KickBackSendsSongsToTheBackOnceAndKeepsOneAtTheHead) {
+    load(lone({1, 2, 3}));
+    e->pass.control.kick[1] = KICK_BACK{10, 1};
+    e->song.level = 1;
+    KICKBK(*e, NXTCRT(*e, ' '));
+    EXPECT_EQ(chain(1), (std::vector<Cart>{3, 1, 2}));
+    EXPECT_EQ(e->pass.control.kick[1].count, 0);
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+struct LevelCase {
+    std::array<std::int32_t, 3> shares, picks;
+    int level;
+};
+
+TEST_F(Rotation, LevelChoiceFollowsTheSharesAndTheDateOnATie) {
+    load(lone({1}));
+    const int start = e->pass.day_number % 17 + 1;  // category 1
+    const std::vector<LevelCase> cases = {
+        {{50, 30, 20}, {5, 3, 1}, 3},
+        {{0, 0, 0}, {4, 1, 2}, 1},
+        {{50, 50, 0}, {0, 0, 0}, start % 2 == 1 ? 1 : 2},
+        {{50, 50, 0}, {1, 1, 0}, start % 2 == 1 ? 1 : 2},
+        {{0, 100, 0}, {0, 5, 0}, 2},
+    };
+    for (const LevelCase& c : cases) {
+        e->hour.LVSHR = c.shares;
+        e->hour.LVPICK = c.picks;
+        EXPECT_EQ(PICKLV(*e), c.level) << c.shares[0] << "/" << c.shares[1] << "/" << c.shares[2];
+        EXPECT_EQ(e->hour.LVPICK[static_cast<std::size_t>(c.level - 1)], c.picks[static_cast<std::size_t>(c.level - 1)] + 1);
+    }
+}
+
+TEST(Random, GivesNumbersInRangeAndOneForALimitOfOne) {
+    kad::Rotation r;
+    RNDRST(r);
+    int value = 15;
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(RANDOM(r, value, 1), 1);
+    for (int limit : {2, 4, 159, 452, 500}) {
+        RNDRST(r);
+        value = 4;
+        for (int i = 0; i < 200; ++i) {
+            const int n = RANDOM(r, value, limit);
+            ASSERT_GE(n, 0) << limit;  // 0 only when the step budget ran out
+            ASSERT_LE(n, limit);
+        }
+    }
+}
+
+TEST(Random, StopsWithinItsStepBudget) {
+    kad::Rotation r;
+    RNDRST(r);
+    int value = 15, budget = 3;
+    int calls = 0;
+    while (RANDOM(r, value, 452, budget) != 0) ++calls;
+    EXPECT_LE(calls, 3);
+    EXPECT_LE(budget, 0);
+}
+
+TEST(RestoreOrder, SortsByLastPlayWithPacketsKeptTogether) {
+    std::vector<WorkEntry> work = {{1, 0, 50, ' '}, {2, 4, 10, ' '}, {3, 4, 70, ' '}, {4, 0, 20, ' '}, {5, 0, 70, ' '}};
+    SRTRUN(work);
+    std::vector<Word> carts;
+    for (const auto& w : work) carts.push_back(w.cart);
+    EXPECT_EQ(carts, (std::vector<Word>{4, 1, 2, 3, 5}));
+}
+
+} // namespace
+} // namespace kad

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/station_files.h"
+#include "engine/pass.h"
+#include "engine/search/hour_setup.h"
+#include "engine/search/positions.h"
+#include "engine/search/rotation.h"
+#include "engine/search/song_cache.h"
+#include "engine/search/tried_list.h"
+#include "tests/engine/engine_station.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+TEST(TriedList, KeepsTheHighestPriorityAndTheLatestRule) {
+    auto e = std::make_unique<Engine>();
+    e->song.cart = 5;
+    e->search.RULEPR = 6;
+    TRYADD(*e, 3, -1, 18);
+    e->search.RULEPR = 2;
+    TRYADD(*e, 3, -1, 23);
+    ASSERT_EQ(e->tried.count, 1);
+    EXPECT_EQ(e->tried.slots[0].priority, 6);
+    EXPECT_EQ(e->tried.slots[0].rule, 23);
+    // Priority 9 and the daypart rule never stay in the list.
+    e->search.RULEPR = 9;
+    TRYADD(*e, 3, -1, 18);
+    EXPECT_EQ(e->tried.count, 0);
+    e->search.RULEPR = 4;
+    TRYADD(*e, 1, -1, 18);
+    TRYADD(*e, 2, -1, 18);
+    e->search.RULEPR = 1;
+    TRYADD(*e, 9, 1, RULE_DAYPART);
+    EXPECT_EQ(e->tried.count, 0);
+}
+
+TEST(TriedList, AFullListReplacesItsLastEntryAndHolesAreReused) {
+    auto e = std::make_unique<Engine>();
+    e->search.RULEPR = 3;
+    for (Cart c = 1; c <= TRIED_LIMIT + 1; ++c) {
+        e->song.cart = c;
+        TRYADD(*e, 1, -1, 18);
+    }
+    EXPECT_EQ(e->tried.count, TRIED_LIMIT);
+    EXPECT_EQ(e->tried.slots[TRIED_LIMIT - 1].cart, TRIED_LIMIT + 1);
+    e->song.cart = 7;
+    TRYDEL(*e);
+    EXPECT_EQ(e->tried.slots[6].cart, 0);
+    EXPECT_EQ(e->tried.count, TRIED_LIMIT);  // a hole stays until the next compaction
+    e->song.cart = 900;
+    TRYADD(*e, 2, -1, 18);
+    EXPECT_EQ(e->tried.count, TRIED_LIMIT);
+    EXPECT_EQ(e->tried.slots[TRIED_LIMIT - 1].cart, 900);
+    EXPECT_EQ(e->tried.slots[TRIED_LIMIT - 2].cart, TRIED_LIMIT + 1);
+}
+
+/// A pass loaded over a tiny station, with hour 1 set up for category A.
+class Search : public ::testing::Test {
+  protected:
+    TempDir dir;
+    EngineRun run;
+    std::unique_ptr<Engine> e = std::make_unique<Engine>();
+
+    void load() {
+        if (run.station.songs.empty())
+            for (Cart c = 1; c <= 6; ++c) run.station.songs.push_back(TinySong{c, 'A', 1, 0, 1, 0});
+        run.station.maxcrt = static_cast<int>(run.station.songs.size());
+        if (run.quota.empty()) run.quota = {{'A', 2}};
+        write_engine_run(run);
+        ENGINI(*e);
+        load_run(*e);
+        e->pass.category = 1;
+        e->pass.letter = 'A';
+        e->song.letter = 'A';
+        e->song.category = 1;
+        e->hour.hour = 1;
+        HRSET(*e);
+        RDHCTL(*e);
+        e->hour.positions = e->grid.count[3];
+        CLRPOS(*e);
+    }
+    void TearDown() override { close_station(); }
+};
+
+TEST_F(Search, RejectionsOfNoRepeatAndDaypartEndTheCandidatesWalk) {
+    load();
+    LDSONG(*e, 2);
+    e->search.RULEPR = 5;
+    TRYADD(*e, 1, -1, 18);
+    int pos = 1;
+    EXPECT_EQ(REJECT(*e, RULE_NO_REPEAT, pos, Verdict{}, 1), Status::GoOn);
+    EXPECT_TRUE(e->search.stop);
+    EXPECT_EQ(e->tried.slots[0].cart, 0);
+    EXPECT_EQ(e->counts.rejections[40], 0);
+
+    // Daypart at full priority: the walk ends in this hour; with hour rotation the song leaves its turn.
+    e->search.stop = false;
+    pos = 2;
+    EXPECT_EQ(REJECT(*e, RULE_DAYPART, pos, Verdict{}, 1), Status::GoOn);
+    EXPECT_EQ(pos, e->hour.positions);
+    EXPECT_TRUE(e->search.stop);
+    FMTTAB.POLVAL[1][2] = 3;
+    pos = 2;
+    EXPECT_EQ(REJECT(*e, RULE_DAYPART, pos, Verdict{}, 1), Status::ToBack);
+    EXPECT_EQ(e->counts.rejections[RULE_DAYPART], 2);
+    EXPECT_EQ(e->counts.rejections[40], 2);
+}
+
+TEST_F(Search, PlacementMovesTheLaterPositionsUpToAFixedTime) {
+    run.positions = 10;
+    QPOS_SHORT fixed;
+    fixed.START = static_cast<Word>(2 * 60 + 21);
+    fixed.END = static_cast<Word>(fixed.START + 3);
+    fixed.FLAG = 'E';
+    fixed.LEVEL = '1';
+    run.requests = {{qtest_record::hour_position(1, 8), fixed}};
+    load();
+    for (const auto& [seconds, delta] : {std::pair{210, 0}, std::pair{211, 1}}) {
+        LDSONG(*e, 1);
+        e->song.length = static_cast<Word>(seconds);
+        const Word end = e->grid.get(3, 5).end;
+        PLACED(*e, 5);
+        EXPECT_EQ(e->grid.get(3, 5).end, end + delta) << seconds;
+        TOBACK(*e, true);
+    }
+    // Five minutes more than planned: positions 6 and 7 move, 8 is fixed and it and the rest stay.
+    for (int p = 5; p <= 10; ++p) e->grid.at(3, p).cart = 0;
+    e->grid.at(3, 5).end = static_cast<Word>(e->grid.get(3, 5).start + 3);
+    const auto before = e->grid.cells[3];
+    LDSONG(*e, 2);
+    e->song.length = 5 * 60 + 10;
+    PLACED(*e, 5);
+    EXPECT_EQ(e->grid.get(3, 5).end, before[5].end + 2);
+    EXPECT_EQ(e->grid.get(3, 6).start, before[6].start + 2);
+    EXPECT_EQ(e->grid.get(3, 7).end, before[7].end + 2);
+    EXPECT_EQ(e->grid.get(3, 8).start, before[8].start);
+    EXPECT_EQ(e->grid.get(3, 9).start, before[9].start);
+    EXPECT_EQ(e->grid.status_of(1, 5), 'A');
+    EXPECT_EQ(e->grid.get(3, 5).cart, 2);
+}
+
+struct SeparationCase {
+    const char* name;
+    std::string status;  ///< the hour's status bytes
+    int separation, most;
+    int pos;
+    char result;
+};
+
+TEST_F(Search, CategorySeparationLooksAroundThePositionAndCountsTheHour) {
+    run.positions = 8;
+    load();
+    const std::vector<SeparationCase> cases = {
+        {"nothing near", "********", 1, 0, 4, 'P'},
+        {"a neighbour", "***A****", 1, 0, 5, 'F'},
+        {"two away, separation 1", "**A*****", 1, 0, 5, 'P'},
+        {"two away, separation 2", "**A*****", 2, 0, 5, 'F'},
+        {"the most per hour", "A******A", 0, 2, 4, 'F'},
+        {"under the most per hour", "A*******", 0, 2, 4, 'P'},
+    };
+    for (const SeparationCase& c : cases) {
+        for (int p = 1; p <= 8; ++p) e->grid.status[1][static_cast<std::size_t>(p - 1)] = c.status[static_cast<std::size_t>(p - 1)];
+        e->hour.separation[1] = static_cast<Word>(c.separation);
+        e->hour.max_count[1] = static_cast<Word>(c.most);
+        EXPECT_EQ(TCATSP(*e, c.pos), c.result) << c.name;
+    }
+    // A break cuts the window when the hour's break switch is on.
+    for (int p = 1; p <= 8; ++p) e->grid.status[1][static_cast<std::size_t>(p - 1)] = "***A****"[p - 1];
+    e->hour.separation[1] = 1;
+    e->hour.max_count[1] = 0;
+    e->grid.at(3, 5).mark = '*';
+    e->hour.break_switch = true;
+    EXPECT_EQ(TCATSP(*e, 5), 'P');
+    e->hour.break_switch = false;
+    EXPECT_EQ(TCATSP(*e, 5), 'F');
+}
+
+TEST_F(Search, AdjacencyFailsOnlyForTheListedCategories) {
+    run.positions = 6;
+    load();
+    for (int p = 1; p <= 6; ++p) e->grid.status[1][static_cast<std::size_t>(p - 1)] = "**B***"[p - 1];
+    EXPECT_EQ(TADJAC(*e, 2), 'P');  // blank list
+    e->hour.ADJ[0] = 'C';
+    EXPECT_EQ(TADJAC(*e, 2), 'P');
+    e->hour.ADJ[1] = 'B';
+    EXPECT_EQ(TADJAC(*e, 2), 'F');
+    EXPECT_EQ(TADJAC(*e, 5), 'P');
+}
+
+TEST_F(Search, SpecialPassFillsOnlyThePositionsReservedForTheCategory) {
+    run.special = true;
+    run.positions = 6;
+    for (int h = 1; h <= 24; ++h) run.status[h] = "A!*AB*";
+    run.quota = {{'A', 0}};
+    e = std::make_unique<Engine>();
+    write_engine_run(run.station.songs.empty() ? [&] {
+        for (Cart c = 1; c <= 6; ++c) run.station.songs.push_back(TinySong{c, 'A', 1, 0, 1, 0});
+        run.station.maxcrt = 6;
+        return run;
+    }() : run);
+    EXPECT_EQ(SCHPAS(*e).str(), "RUN PADRIM");
+    const DayGrid day = scheduled_day(run);
+    for (int h = 1; h <= 24; ++h)
+        for (int p = 1; p <= 6; ++p) EXPECT_EQ(day.at(p, h) > 0, p == 1 || p == 4) << h << "/" << p;
+}
+
+} // namespace
+} // namespace kad
