@@ -3,24 +3,12 @@
 // entry goes as soon as its routine lands in its own file.
 
 #include "engine/log/log_lines.h"
-#include "engine/log/rejection_line.h"
 #include "engine/log/reports.h"
-#include "engine/rules/flow.h"
-#include "engine/rules/stages.h"
-#include "engine/rules/timing.h"
 #include "engine/search/positions.h"
 
 namespace kad {
 
 Table1<LogText, LOG_TEXTS> LOGMSG;
-
-StageResult STAGE1(Engine&, int, Word) { return {}; }
-StageResult STAGE2(Engine&, int) { return {}; }
-StageResult STAGE3(Engine&, int) { return {}; }
-Text<9> TTEMPO(const Judging&, int, char) { return Text<9>("YYYYYYYYY"); }
-Text<10> TTIMBR(const Judging&, int, char) { return Text<10>("YYYYYYYYYY"); }
-Text<5> TMOOD(const Judging&, int, char) { return Text<5>("YYYYY"); }
-TimingWindow TIMWIN(const Judging&, int, const QHRA&, const QHRB&) { return {}; }
 
 void LDTRN() {}
 void LogLine::at(int col, std::string_view s) {
@@ -48,7 +36,10 @@ void LNNOMU(Engine&, int) {}
 void LNPOSN(const Engine&, int, int, int) {}
 void LNRCYC(const Engine&, int) {}
 void LNINTR(Engine&) {}
-void LNREJ(const Engine&, int, const Verdict&, int) {}
+void LNSPAR(const Engine&, int, int) {}
+void LNMSG(int, int&, LogLine&) {}
+void LNKEYS(const Engine&, char, int&, LogLine&, int, int) {}
+Text<24> LBL24(const Engine&, int, int) { return {}; }
 
 bool SUMMRY(Engine&) { return true; }
 void PATCNT(Engine&) {}
@@ -59,6 +50,7 @@ QuotaState QUOTAR(Engine& e) {
 }
 Text<8> ENDTIM(const Engine&, const Text<8>& start) { return start; }
 void POSTAB(const Engine&) {}
+Text<6> HRTIMT(const Engine&, int) { return {}; }
 void HR12L(HourSetup&) {}
 
 

@@ -53,6 +53,7 @@ void HRSET(Engine& e) {
         hour.previous_hour = h;
         hour.DPXLST = {};
         hour.dpx_count = 0;
+        e.memo.HRARTS = {};
     }
 }
 
