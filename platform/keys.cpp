@@ -229,6 +229,10 @@ KeyCode csi_key(const std::vector<int>& p, char final, const KeyOptions& o) {
     case 'R': return with_modifiers(F1 + 2, m);
     case 'S': return with_modifiers(F1 + 3, m);
     case 'Z': return keys::ShiftTab;
+    case 'a': return with_modifiers(Up, Modifiers{true, false, false});  // rxvt's Shift and the cursor keys
+    case 'b': return with_modifiers(Down, Modifiers{true, false, false});
+    case 'c': return with_modifiers(Right, Modifiers{true, false, false});
+    case 'd': return with_modifiers(Left, Modifiers{true, false, false});
     case 'u': return other_key(static_cast<char32_t>(param(0, 0)), m, o);
     case '~': break;
     default: return 0;
@@ -315,6 +319,11 @@ std::size_t decode_key(std::string_view bytes, bool complete, const KeyOptions& 
             case 'F': key = keys::End; break;
             case 'P': case 'Q': case 'R': case 'S': key = special(F1 + (bytes[2] - 'P')).plain; break;
             case 'M': key = keys::Enter; break;
+            // rxvt's Ctrl and the cursor keys
+            case 'a': key = special(Up).ctrl; break;
+            case 'b': key = special(Down).ctrl; break;
+            case 'c': key = special(Right).ctrl; break;
+            case 'd': key = special(Left).ctrl; break;
             default: key = 0; break;
             }
             return 3;

@@ -50,6 +50,8 @@ TEST(Keys, TerminalSequencesBecomeBiosCodes) {
         {"Ctrl-Home", "\x1b[1;5H", 0x7700},
         {"Ctrl-End", "\x1b[1;5F", 0x7500},
         {"Ctrl-PgUp", "\x1b[5;5~", 0x8400},
+        {"Ctrl-Left (rxvt)", "\x1bOd", 0x7300},
+        {"Shift-Up (rxvt)", "\x1b[a", 0x4800},
         {"Ctrl-PgDn", "\x1b[6;5~", 0x7600},
         {"F1", "\x1bOP", 0x3B00},
         {"F1 (vt220)", "\x1b[11~", 0x3B00},
