@@ -1,0 +1,25 @@
+// Utilities of the menu that are still being written.
+
+#include "menu/backup/backup.h"
+#include "menu/not_scheduled/not_scheduled.h"
+#include "menu/reconciliation/reconciliation.h"
+#include "menu/sequence/sequence.h"
+#include "menu/unschedule/unschedule.h"
+#include "screen/fms.h"
+
+namespace kad {
+namespace {
+void not_yet() { msg_wait_esc("This choice is not available yet"); }
+}  // namespace
+
+Command bak_menu() {
+    not_yet();
+    return Command("RUN MAIN ");
+}
+void RECONC() { not_yet(); }
+void ZOVRCN() { not_yet(); }
+void NOSRPT() { not_yet(); }
+void UNSKED() { not_yet(); }
+void SEQLST() { not_yet(); }
+
+}  // namespace kad

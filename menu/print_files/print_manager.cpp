@@ -1,0 +1,296 @@
+#include "menu/print_files/print_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "data/station_files.h"
+#include "platform/command.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "screen/common_messages.h"
+#include "screen/day_numbers.h"
+#include "screen/dos_services.h"
+#include "screen/fms.h"
+#include "screen/settings.h"
+#include "screen/text.h"
+
+namespace kad {
+namespace {
+
+constexpr std::string_view FORM = "PMANAG";
+constexpr int MOST_PRINTED_AT_ONCE = 8;
+constexpr int ROW_WIDTH = 73;
+constexpr int HIGHEST_REPORT = 50;
+
+/// Row columns, 1-based as a report line counts them.
+constexpr std::size_t MARK_AT = 1, DATE_AT = 5, TIME_AT = 11, TITLE_AT = 18, NAME_AT = 18, INVALID_AT = 27;
+
+PrintFileList* shown = nullptr;  // the list that the draw routine of the browser shows
+
+void put_at(std::string& row, std::size_t column, std::string_view text) {
+    for (std::size_t i = 0; i < text.size() && column - 1 + i < row.size(); ++i) row[column - 1 + i] = text[i];
+}
+
+std::string named_text(const Text<6>& name) {
+    std::string text;
+    fms_get_text_in(name, text, FORM);
+    return text;
+}
+
+const std::string& report_title(int report) {
+    static std::array<std::string, HIGHEST_REPORT + 1> titles;
+    static std::array<bool, HIGHEST_REPORT + 1> read{};
+    auto n = static_cast<std::size_t>(report);
+    if (!read[n]) {
+        char key[8];
+        std::snprintf(key, sizeof key, "REPT%02d", report);
+        titles[n] = named_text(Text<6>(key));
+        read[n] = true;
+    }
+    return titles[n];
+}
+
+/// The date, time and report number a suite print file's name holds; false for any other name.
+bool decode_name(const Text<8>& name, DayNumber& day, int& minutes, int& report) {
+    int month = B36VAL(name[0]), date = B36VAL(name[1]), hour = B36VAL(name[2]) - 1;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!digit(name[3]) || !digit(name[4]) || !digit(name[6]) || !digit(name[7])) return false;
+    int minute = (name[3] - '0') * 10 + (name[4] - '0');
+    report = (name[6] - '0') * 10 + (name[7] - '0');
+    if (month < 1 || month > 12 || date < 1 || hour < 0 || hour > 23 || minute > 59) return false;
+    if (report < 1 || report > HIGHEST_REPORT || B36VAL(name[5]) < 1 || B36VAL(name[5]) > 30) return false;
+    int year = two_digit_year(sys_date().year);
+    day = day_from_ymd(year, month, date);
+    if (day <= 0 || day_to_ymd(day).month != month) return false;  // 30 February and the like
+    minutes = hour * 60 + minute;
+    return true;
+}
+
+void draw_row(std::string_view, const Text<6>&, int page_row, int item) {
+    if (shown) PRNROW(*shown, page_row, item + 1);
+}
+
+Action pmg_list(PrintFileList& list, int& current, int& mode, int& row) {
+    shown = &list;
+    int count = list.count();
+    int at = current - 1, page_row = row - 1;
+    Action action = fms_list(FORM, "LINE", count, at, mode, page_row, draw_row);
+    current = at + 1;
+    row = page_row + 1;
+    return action;
+}
+
+void view_file(const Text<8>& name) {
+    std::string viewer = find_program("VIEW");
+    ChildResult result;
+    if (!viewer.empty()) result = run_and_wait(viewer, {PRNEXT(name)});
+    win_redraw_all();
+    if (!result.started) fms_msg("VIEWNO");
+}
+
+/// A copy destination is one path: a drive, a directory or a file name, never more words or a redirection.
+bool plain_destination(const std::string& text) {
+    if (text.empty()) return false;
+    return text.find_first_of(" <>|&;\"") == std::string::npos;
+}
+
+void copy_file(const Text<8>& name) {
+    fms_msg("COPYTO");
+    std::string typed;
+    Action action = fms_edit(typed, "ACTFLD", 1);
+    if (action != Action::Escape && !typed.empty() && typed[0] != ' ') {
+        Text<54> destination(typed);
+        txt_squeeze(destination);
+        std::string to = destination.str();
+        to.erase(to.find_last_not_of(' ') + 1);
+        if (!plain_destination(to)) {
+            fms_msg_wait("COPYBD");
+        } else {
+            fms_msg("COPIED");
+            int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + to);
+            if (result == 0) fms_msg("COPYOK");
+            else fms_msg_wait("COPYNO");
+        }
+    }
+    fms_put("", "ACTFLD", 1);
+}
+
+enum class Prompt { List, Carry, Leave };
+
+/// The command line under the list: G carries out the marks, R leaves, Esc or Up goes back to the list.
+Prompt command_prompt() {
+    for (;;) {
+        fms_put("", "ACTION", 1);
+        fms_put(named_text("COMMAN"), "ACTFLD", 1);
+        std::string typed;
+        Action action = fms_edit(typed, "ACTION", 1);
+        fms_put("", "ACTFLD", 1);
+        char letter = typed.empty() ? ' ' : typed[0];
+        if (letter == 'G' || letter == 'g') return Prompt::Carry;
+        if (letter == 'R' || letter == 'r') return Prompt::Leave;
+        if (action == Action::Escape || action == Action::Up) return Prompt::List;
+        ERRACT();
+    }
+}
+
+}  // namespace
+
+bool pmg_cmp_names(const Text<8>& a, const Text<8>& b) {
+    return std::lexicographical_compare(b.bytes.begin(), b.bytes.end(), a.bytes.begin(), a.bytes.end(),
+                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}
+
+int pmg_find_files(PrintFileList& list) {
+    std::vector<std::string> found = find_files("*.prn");
+    if (static_cast<int>(found.size()) > MOST_PRINT_FILES) {
+        std::vector<std::pair<std::filesystem::file_time_type, std::string>> dated;
+        for (const std::string& name : found) {
+            std::error_code ec;
+            dated.emplace_back(std::filesystem::last_write_time(name, ec), name);
+        }
+        std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        found.clear();
+        for (int i = 0; i < MOST_PRINT_FILES; ++i) found.push_back(dated[static_cast<std::size_t>(i)].second);
+    }
+    list.names.clear();
+    for (const std::string& name : found) list.names.emplace_back(name.substr(0, 8));
+    std::sort(list.names.begin(), list.names.end(), pmg_cmp_names);
+    list.marks.assign(list.names.size(), ' ');
+    return list.count();
+}
+
+std::string print_row(const Text<8>& name, char mark, const std::string& invalid,
+                      const std::string& (*title_of)(int report)) {
+    std::string row(ROW_WIDTH, ' ');
+    row[MARK_AT - 1] = mark;
+    DayNumber day = 0;
+    int minutes = 0, report = 0;
+    if (decode_name(name, day, minutes, report)) {
+        put_at(row, DATE_AT, DAYTXT(day).str().substr(0, 5));
+        put_at(row, TIME_AT, MINTXT(minutes).str());
+        put_at(row, TITLE_AT, title_of(report));
+    } else {
+        std::string shown_name;
+        for (char c : name.bytes) {
+            if (c == '.' || static_cast<unsigned char>(c) < ' ') break;
+            shown_name += c;
+        }
+        put_at(row, NAME_AT, shown_name);
+        put_at(row, INVALID_AT, invalid);
+    }
+    return row;
+}
+
+void PRNROW(const PrintFileList& list, int page_row, int entry) {
+    std::string row;
+    if (entry >= 1 && entry <= list.count())
+        row = print_row(list.names[static_cast<std::size_t>(entry - 1)], list.marks[static_cast<std::size_t>(entry - 1)],
+                        named_text("INVALI"), report_title);
+    fms_put_in(row, "LINE", page_row, FORM);
+}
+
+std::string PRNEXT(const Text<8>& name) {
+    std::string file;
+    for (char c : name.bytes) {
+        if (c == '.' || static_cast<unsigned char>(c) <= ' ') break;
+        file += c;
+    }
+    return file + ".PRN";
+}
+
+int SPLPRN(const Text<8>& name) { return command_processor("PRINT " + PRNEXT(name) + " >NUL "); }
+
+int DELPRN(const Text<8>& name) { return file_delete(resolve_name(PRNEXT(name))); }
+
+int B36VAL(char c) {
+    if (c >= '0' && c <= '9') return c - '0' + 1;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 11;
+    return 0;
+}
+
+Text<6> MINTXT(int minutes) {
+    int hour = minutes / 60 % 24, minute = minutes % 60;
+    char letter = ' ';
+    if (SCRSET.HRSTYL == 1) {
+        letter = hour == 0 ? 'M' : hour == 12 ? 'N' : hour < 12 ? 'A' : 'P';
+        hour = hour % 12 == 0 ? 12 : hour % 12;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d:%02d%c", hour, minute, letter);
+    return Text<6>(text);
+}
+
+void DOMARK(PrintFileList& list) {
+    int marked = 0;
+    for (char& mark : list.marks)
+        if (mark == 'P' && ++marked > MOST_PRINTED_AT_ONCE) mark = ' ';
+    fms_msg(marked <= MOST_PRINTED_AT_ONCE ? "PRINTI" : "ONLY 8");
+
+    bool print_failed = false, delete_failed = false;
+    for (std::size_t i = 0; i < list.names.size();) {
+        if (list.marks[i] == 'D') {
+            if (DELPRN(list.names[i]) == 0) {
+                list.names.erase(list.names.begin() + static_cast<std::ptrdiff_t>(i));
+                list.marks.erase(list.marks.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            delete_failed = true;
+        } else if (list.marks[i] == 'P') {
+            if (SPLPRN(list.names[i]) == 0) list.marks[i] = ' ';
+            else print_failed = true;
+        }
+        ++i;
+    }
+    if (delete_failed) fms_msg_wait("DELNO");
+    if (print_failed) fms_msg_wait("PRNTNO");
+    fms_msg("DONE");
+}
+
+void PRTMGR() {
+    win_open(FORM, 0, 0, 1);
+    OPLP();
+    IOSTN('R', SETUP);
+    CLSUNT(LP_UNIT);
+
+    PrintFileList list;
+    if (pmg_find_files(list) == 0) {
+        fms_msg_wait("NOFILE");
+        return;
+    }
+    while (list.count() > 0) {
+        fms_put(std::string(txt_from_int<3>(list.count()).str()), "TOTAL", 1);
+        int current = 1, row = 1, mode = 0;
+        bool browsing = true;
+        while (browsing) {
+            fms_msg("ACTION");
+            msg_free();
+            Action action = pmg_list(list, current, mode, row);
+            const int typed = mode;
+            const std::size_t at = static_cast<std::size_t>(current - 1);
+            mode = 0;
+            if (action == Action::Enter) {
+                switch (command_prompt()) {
+                case Prompt::List: break;
+                case Prompt::Carry: DOMARK(list); browsing = false; break;
+                case Prompt::Leave: return;
+                }
+            } else if (action == Action::Typed && (typed == ' ' || typed == 'P' || typed == 'D' || typed == 'p' || typed == 'd')) {
+                list.marks[at] = static_cast<char>(typed == ' ' ? ' ' : typed & ~0x20);
+                PRNROW(list, row, current);
+                mode = 3;
+            } else if (action == Action::Typed && (typed == 'V' || typed == 'v')) {
+                view_file(list.names[at]);
+            } else if (action == Action::Typed && (typed == 'C' || typed == 'c')) {
+                copy_file(list.names[at]);
+            } else if (action == Action::Escape) {
+                mode = 2;
+            } else if (action == Action::Typed) {
+                mode = 3;
+            }
+        }
+    }
+}
+
+}  // namespace kad

@@ -1,0 +1,120 @@
+// The main menu and the scheduling menu: from the keys typed (or the command tail) to the screen shown and
+// the program that would start in MAIN's place.
+
+#include <optional>
+
+#include "menu/main_menu.h"
+#include "data/station_files.h"
+#include "platform/fatal.h"
+#include "tests/menu/menu_fixture.h"
+
+namespace kad {
+namespace {
+
+class MainMenu : public MenuTest {
+  protected:
+    /// Runs the menu on the queued keys; the command it hands over, or "" when it ended.
+    std::string run(std::string_view tail = "") {
+        std::optional<Command> next = MENU(tail);
+        return next ? next->str().substr(0, next->str().find_last_not_of(' ') + 1) : "";
+    }
+};
+
+TEST_F(MainMenu, EachChoiceStartsItsProgram) {
+    struct Case {
+        std::string keys, tail, command;
+    } cases[] = {
+        {"1\r", "", "RUN FELUMA"},   {"2\r", "", "RUN GRONDE"},  {"3\r", "", "RUN TORV"},
+        {"6\r", "", "RUN BIXEL"},    {"7\r", "", "RUN MORLIP"},  {"8\r", "", "RUN SOLVAR"},
+        {"9\r", "", "RUN HEPTIK"},   {"11\r", "", "RUN VOSKAT"}, {" 7\r", "", "RUN MORLIP"},
+        {"4\r1", "", "RUN ZANTOR"},  {"4\r2", "", "RUN VERANT"}, {"2", " 4", "RUN VERANT"},
+        {"", " 9", "RUN HEPTIK"},    {"\r\r1\r", "", "RUN FELUMA"},
+    };
+    build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("keys '" + c.keys + "' tail '" + c.tail + "'");
+        key_clear_queue();
+        type(c.keys);
+        EXPECT_EQ(run(c.tail), c.command);
+        EXPECT_FALSE(key_waiting());
+    }
+}
+
+TEST_F(MainMenu, ShowsTheStationAndEndsOnTheLogo) {
+    build();
+    type("0\r");
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(on_screen("Music scheduling")) << screen();
+
+    // The menu before the choice: station identity and data version.
+    key_clear_queue();
+    type("5");  // a choice half typed: the menu waits in ACTION
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_TRUE(on_screen("Station KTST-FM")) << screen();
+    EXPECT_TRUE(on_screen("Data version 11.36")) << screen();
+    EXPECT_EQ(message().find("not converted"), std::string::npos);
+}
+
+TEST_F(MainMenu, OldDataIsWarnedAbout) {
+    std::string text = tiny_station_text()["station.txt"];
+    text.replace(text.find("11.36"), 5, "11.35");
+    build({{"station.txt", text}});
+    type("0");
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("This data not converted for this version of the programs"), std::string::npos)
+        << message();
+}
+
+TEST_F(MainMenu, WrongChoicesAreAskedAgainAndNoNumberEnds) {
+    build();
+    type("13\r");
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("INVALID ACTION CODE"), std::string::npos) << message();
+
+    key_clear_queue();
+    type("X\r");
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(on_screen("Music scheduling"));
+}
+
+TEST_F(MainMenu, AWrongChoiceInTheTailShowsTheMenuFirst) {
+    build();
+    EXPECT_THROW(run(" 13"), Fatal);
+    EXPECT_NE(message().find("INVALID ACTION CODE"), std::string::npos) << message();
+    EXPECT_TRUE(on_screen("Your choice")) << screen();
+}
+
+TEST_F(MainMenu, TheSchedulingMenuComesBackToTheMainMenu) {
+    build();
+    // From the tail, over a blank screen; 0 leaves it for the main menu.
+    type("0");
+    EXPECT_THROW(run(" 4"), Fatal);
+    EXPECT_TRUE(on_screen("Your choice")) << screen();
+    EXPECT_FALSE(on_screen("Set up a scheduling run")) << screen();
+
+    // A letter leaves it like 0; 7 is refused and asked again.
+    key_clear_queue();
+    type("4\r7");
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("INVALID ACTION CODE"), std::string::npos) << message();
+    EXPECT_TRUE(on_screen("Set up a scheduling run")) << screen();
+
+    key_clear_queue();
+    type("4\rQ0\r");
+    EXPECT_EQ(run(), "");
+}
+
+TEST(StationIdentity, CallLettersAndBand) {
+    SETUP_RECORD s;
+    s.CALLS = Text<4>("AB  ");
+    s.BAND = 'A';
+    EXPECT_EQ(station_identity(s), "AB-AM");
+    s.CALLS = Text<4>("KDNT");
+    s.BAND = ' ';
+    EXPECT_EQ(station_identity(s), "KDNT");
+    EXPECT_EQ(version_text(1136), "11.36");
+    EXPECT_EQ(version_text(100), " 1.00");
+}
+
+}  // namespace
+}  // namespace kad
