@@ -15,3 +15,13 @@ add_executable(PELMIX ${CMAKE_CURRENT_LIST_DIR}/pelmix.cpp)
 target_link_libraries(PELMIX PRIVATE kadentra_screen)
 add_executable(VIEW ${CMAKE_CURRENT_LIST_DIR}/view.cpp)
 target_link_libraries(VIEW PRIVATE kadentra_platform)
+
+# The backup archive and its three tools.
+add_library(kadentra_archive STATIC ${CMAKE_CURRENT_LIST_DIR}/archive/arc_archive.cpp)
+target_link_libraries(kadentra_archive PUBLIC kadentra_platform)
+add_executable(kdnbkp ${CMAKE_CURRENT_LIST_DIR}/backup_write.cpp)
+target_link_libraries(kdnbkp PRIVATE kadentra_archive)
+add_executable(RANVOK ${CMAKE_CURRENT_LIST_DIR}/backup_restore.cpp)
+target_link_libraries(RANVOK PRIVATE kadentra_archive)
+add_executable(pkxarc ${CMAKE_CURRENT_LIST_DIR}/archive_list.cpp)
+target_link_libraries(pkxarc PRIVATE kadentra_archive)

@@ -1,6 +1,5 @@
 // Utilities of the menu that are still being written.
 
-#include "menu/backup/backup.h"
 #include "menu/not_scheduled/not_scheduled.h"
 #include "menu/reconciliation/reconciliation.h"
 #include "menu/sequence/sequence.h"
@@ -12,10 +11,6 @@ namespace {
 void not_yet() { msg_wait_esc("This choice is not available yet"); }
 }  // namespace
 
-Command bak_menu() {
-    not_yet();
-    return Command("RUN MAIN ");
-}
 void RECONC() { not_yet(); }
 void ZOVRCN() { not_yet(); }
 void NOSRPT() { not_yet(); }

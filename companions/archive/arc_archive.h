@@ -1,0 +1,75 @@
+#pragma once
+// The backup archive: the classic ARC layout with stored members, which common archive listers read.
+//
+//   each member   1Ah, method 2 (stored), name (13 bytes, NUL-ended), stored size (4 bytes), DOS date and
+//                 time (2 + 2), CRC-16 of the content (2), original size (4), then the content as it is
+//   the end       1Ah 00h
+//
+// Numbers are little-endian. The CRC is the one ARC uses: polynomial A001h over the bytes, from 0.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bytes.h"
+
+namespace kad::arc {
+
+/// One member of an archive.
+struct Member {
+    std::string name;           ///< at most 12 characters
+    std::uint16_t date = 0;     ///< DOS date: (year - 1980) << 9 | month << 5 | day
+    std::uint16_t time = 0;     ///< DOS time: hour << 11 | minute << 5 | second / 2
+    std::vector<Byte> content;
+};
+
+/// The CRC-16 of ARC.
+std::uint16_t crc16(std::span<const Byte> bytes);
+
+/// The archive's bytes.
+std::vector<Byte> encode(const std::vector<Member>& members);
+
+/// What reading an archive found: its members, or why it cannot be trusted.
+struct Contents {
+    std::vector<Member> members;
+    std::string fault;  ///< empty when every member and the end mark are sound
+};
+
+/// Reads every member and checks each CRC and the end mark; a fault names the first thing wrong.
+Contents decode(std::span<const Byte> bytes);
+
+/// True for a plain name that can never reach outside its directory: 1 to 8 letters, digits, '-' or
+/// '_', then optionally '.' and 1 to 3 more.
+bool plain_name(std::string_view name);
+
+/// True for a plain name of a station file: it begins with "11".
+bool station_file_name(std::string_view name);
+
+/// The DOS date and time of a file's last write; zero when it cannot be read.
+void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time);
+
+/// Reads a whole file; nothing when it cannot be read.
+std::optional<std::vector<Byte>> read_file(const std::string& path);
+
+/// The names, upper-cased, as the archive keeps them.
+std::string upper(std::string_view text);
+
+/// The exit codes of the archive tools, which the menu turns into its messages.
+enum Result : int {
+    Done = 0,
+    Usage = 1,         ///< wrong arguments, or a station name that is no plain name
+    DriveUnusable = 2, ///< no directory behind the drive, or it cannot be written (read-only)
+    DriveFull = 3,     ///< the archive does not fit on the drive
+    StationUnread = 4, ///< a station file could not be read
+    NoArchive = 5,     ///< no archive of that name on the drive
+    Damaged = 6,       ///< the archive is cut short or altered
+    UnsafeName = 7,    ///< a member's name could reach outside the station directory
+    SongsHeld = 8,     ///< another program holds the song file
+    NotInArchive = 9,  ///< a file asked for is not in the archive
+    ReplaceFailed = 10,///< a station file could not be replaced
+};
+
+}  // namespace kad::arc

@@ -1,0 +1,109 @@
+// RANVOK: restores station files from the backup archive.
+//
+//   RANVOK DRIVE STATION [FILE ...]
+//
+// Takes STATION.ARC from the drive and puts back the named station files, or every station file it holds.
+// The whole archive is checked first; then each file is written beside the one it replaces, synced, and
+// renamed over it, so that a damaged archive or a full disk changes no file. Only plain names that begin
+// with "11" are taken, and nothing is restored while another program holds the song file.
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "companions/archive/arc_archive.h"
+#include "data/records.h"
+#include "platform/drives.h"
+#include "platform/durable_file.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace kad {
+namespace {
+
+int fail(arc::Result code, const std::string& why) {
+    std::printf("RANVOK: %s; nothing was restored\n", why.c_str());
+    return code;
+}
+
+int restore(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[0].size() != 1) return fail(arc::Usage, "usage: RANVOK DRIVE STATION [FILE ...]");
+    const std::string station = arc::upper(args[1]);
+    if (!arc::plain_name(station) || station.find('.') != std::string::npos)
+        return fail(arc::Usage, "\"" + args[1] + "\" cannot name an archive");
+    auto drive = drive_directory(args[0][0]);
+    if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
+    std::string path = resolve_name(station + ".ARC", *drive);
+    auto bytes = arc::read_file(path);
+    if (!bytes) return fail(arc::NoArchive, "there is no " + station + ".ARC on drive " + args[0]);
+
+    arc::Contents contents = arc::decode(*bytes);
+    if (!contents.fault.empty()) return fail(arc::Damaged, station + ".ARC cannot be trusted: " + contents.fault);
+    for (const arc::Member& m : contents.members)
+        if (!arc::plain_name(m.name)) return fail(arc::UnsafeName, station + ".ARC holds a member named \"" + m.name + "\"");
+
+    std::vector<const arc::Member*> wanted;
+    if (args.size() == 2) {
+        for (const arc::Member& m : contents.members)
+            if (arc::station_file_name(m.name)) wanted.push_back(&m);
+    } else {
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            std::string name = arc::upper(args[i]);
+            if (!arc::station_file_name(name)) return fail(arc::UnsafeName, "\"" + args[i] + "\" is not a station file");
+            const arc::Member* found = nullptr;
+            for (const arc::Member& m : contents.members)
+                if (arc::upper(m.name) == name) found = &m;
+            if (!found) return fail(arc::NotInArchive, name + " is not in " + station + ".ARC");
+            wanted.push_back(found);
+        }
+    }
+    if (wanted.empty()) return fail(arc::NotInArchive, station + ".ARC holds no station files");
+
+    // Held for the whole restore: the editor holds the song file alone while it works.
+    if (file_exists("11TUNE.DAT") && !file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive))
+        return fail(arc::SongsHeld, "another program is using the song file");
+
+    std::vector<std::pair<std::string, std::string>> ready;  // scratch file, station file
+    auto discard = [&] {
+        for (const auto& [scratch, target] : ready) file_delete(scratch);
+    };
+    for (const arc::Member* m : wanted) {
+        std::string target = resolve_name(m->name);
+        std::string scratch = target + ".$$$";
+        if (int error = write_synced(scratch, m->content)) {
+            discard();
+            file_close(TUNE_UNIT);
+            return fail(error == ENOSPC ? arc::DriveFull : arc::ReplaceFailed,
+                        "cannot write " + m->name + ": " + file_error_text(error));
+        }
+        ready.emplace_back(scratch, target);
+    }
+    int replaced = 0;
+    for (const auto& [scratch, target] : ready) {
+        if (int error = replace_with(scratch, target)) {
+            discard();
+            file_close(TUNE_UNIT);
+            std::printf("RANVOK: cannot replace %s: %s; %d files were restored before it\n", target.c_str(),
+                        file_error_text(error).c_str(), replaced);
+            return arc::ReplaceFailed;
+        }
+        ++replaced;
+    }
+    file_close(TUNE_UNIT);
+    std::printf("RANVOK: %d files restored from %s.ARC\n", replaced, station.c_str());
+    return arc::Done;
+}
+
+}  // namespace
+}  // namespace kad
+
+int main(int argc, char** argv) {
+    kad::set_program_arguments(argc, argv);
+    try {
+        return kad::restore(kad::program_arguments());
+    } catch (const std::exception& e) {
+        std::printf("RANVOK: %s\n", e.what());
+        return kad::arc::ReplaceFailed;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Replacing a file so that a crash, a full disk or a pulled diskette never leaves it half written: the new
+// content goes into a scratch file beside it, is synced, and only then takes the old file's name.
+
+#include <span>
+#include <string>
+
+#include "platform/bytes.h"
+
+namespace kad {
+
+/// Writes `bytes` into the scratch file `scratch`, syncs it and closes it; 0 or the errno. A failed write
+/// removes the scratch file.
+int write_synced(const std::string& scratch, std::span<const Byte> bytes);
+
+/// Renames the synced scratch file over `target` and syncs the directory; 0 or the errno.
+int replace_with(const std::string& scratch, const std::string& target);
+
+}  // namespace kad

@@ -1,0 +1,225 @@
+// Backup and restore through the menu and the archive tools: the same bytes come back, and a damaged
+// archive, an unsafe member name, a full or read-only drive or a held song file change nothing.
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "data/station_files.h"
+#include "menu/backup/backup.h"
+#include "platform/fatal.h"
+#include "screen/dos_services.h"
+#include "screen/day_numbers.h"
+#include "screen/text.h"
+#include "tests/menu/menu_fixture.h"
+
+namespace kad {
+namespace {
+
+int shell(const std::string& command) { return std::system(command.c_str()); }
+
+class Backup : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        build();
+        drive = dir.path() / "diskette";
+        fs::create_directory(drive);
+        setenv("KADENTRA_DRIVE_A", drive.c_str(), 1);
+        OPLP();
+        IOSTN('R', SETUP);
+        CLSUNT(LP_UNIT);
+        fms_init('C', 'N');
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        if (mounted) shell("umount " + mounted->string());
+        unsetenv("KADENTRA_DRIVE_A");
+    }
+    /// The names of the files whose bytes differ between two takes.
+    static std::string differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+        std::string names;
+        for (const auto& [name, bytes] : a)
+            if (!b.contains(name) || b.at(name) != bytes) names += name + " ";
+        for (const auto& [name, bytes] : b)
+            if (!a.contains(name)) names += name + " ";
+        return names;
+    }
+    /// Every station file's bytes.
+    static std::map<std::string, std::string> station_bytes() {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : find_files("11*")) files[name] = bytes_of(name);
+        return files;
+    }
+    static std::string run() {
+        std::string c = bak_menu().str();
+        return c.substr(0, c.find_last_not_of(' ') + 1);
+    }
+    /// Backs up through the quick backup and returns the archive's path.
+    fs::path quick_backup() {
+        type("1\x1b");
+        EXPECT_EQ(run(), "RUN MAIN");
+        return drive / "KTST-FM.ARC";
+    }
+    /// A tmpfs of that size over the diskette's directory, when this machine allows it.
+    bool mount_drive(const std::string& options) {
+        if (shell("mount -t tmpfs -o " + options + " tmpfs " + drive.string() + " 2>/dev/null") != 0)
+            return false;
+        mounted = drive;
+        return true;
+    }
+    static Word backup_day() {
+        OPLP();
+        IOSTN('R', SETUP);
+        CLSUNT(LP_UNIT);
+        return static_cast<Word>(day_from_ymd(SETUP.BAKDAT[2], SETUP.BAKDAT[0], SETUP.BAKDAT[1]));
+    }
+    static Word today() {
+        DosDate d = sys_date();
+        return static_cast<Word>(day_from_ymd(two_digit_year(d.year), d.month, d.day));
+    }
+
+    fs::path drive;
+    std::optional<fs::path> mounted;
+};
+
+TEST_F(Backup, BackupDamageRestoreGivesTheSameBytesBack) {
+    fs::path archive = quick_backup();
+    ASSERT_TRUE(fs::exists(archive)) << message();
+    EXPECT_EQ(backup_day(), today());
+    const auto before = station_bytes();
+    if (shell("command -v nomarch >/dev/null") == 0) {
+        EXPECT_EQ(shell("nomarch -t " + archive.string() + " >/dev/null"), 0);
+    }
+
+    // Damage: a file cut short, another changed, one deleted.
+    fs::resize_file("11TUNE.DAT", 100);
+    { std::ofstream("11TA.DAT", std::ios::binary | std::ios::in) << "XXXX"; }
+    fs::remove("11CLOCKS.DAT");
+
+    type("3");
+    EXPECT_EQ(run(), "PELMIX MAIN") << message();
+    EXPECT_EQ(differing(station_bytes(), before), "");
+}
+
+TEST_F(Backup, ADamagedOrUnsafeArchiveChangesNothing) {
+    fs::path archive = quick_backup();
+    const std::string good = bytes_of(archive);
+    fs::resize_file("11TUNE.DAT", 84);  // the damage that the restore should have mended
+    const auto damaged = station_bytes();
+
+    auto altered = good;
+    altered[altered.size() / 2] ^= 0x55;
+    std::string unsafe = good;
+    auto at = unsafe.find("11ALBUM.DAT");
+    ASSERT_NE(at, std::string::npos);
+    unsafe.replace(at, 11, std::string("../x\0\0\0\0\0\0\0", 11));
+
+    struct Case {
+        std::string what, bytes, says;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() - 1000), "archive cut short or altered"},
+        {"altered", altered, "archive cut short or altered"},
+        {"no end mark", good.substr(0, good.size() - 2), "archive cut short or altered"},
+        {"member ../x", unsafe, "foreign file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(archive, std::ios::binary | std::ios::trunc) << c.bytes; }
+        key_clear_queue();
+        type("3");
+        EXPECT_THROW(run(), Fatal);  // the failure waits for Esc
+        EXPECT_NE(message().find("NOT RESTORED"), std::string::npos) << message();
+        EXPECT_NE(message().find(c.says), std::string::npos) << message();
+        EXPECT_EQ(differing(station_bytes(), damaged), "");
+        EXPECT_FALSE(fs::exists(dir.path() / "x"));
+        EXPECT_FALSE(fs::exists(dir.path().parent_path() / "x"));
+    }
+}
+
+TEST_F(Backup, ARestoreWaitsWhileTheSongsAreHeld) {
+    quick_backup();
+    fs::resize_file("11TA.DAT", 24);
+    const auto damaged = station_bytes();
+    ASSERT_TRUE(file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive));
+    type("3");
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("the song file is in use"), std::string::npos) << message();
+    file_close(TUNE_UNIT);
+    EXPECT_EQ(differing(station_bytes(), damaged), "");
+}
+
+TEST_F(Backup, AFullOrReadOnlyDriveKeepsTheLastBackupAndItsDate) {
+    const std::string old_archive = "an older backup";
+    for (std::string options : {"size=64k", "ro,size=1m"}) {
+        SCOPED_TRACE(options);
+        if (!mount_drive(options == "size=64k" ? options : "size=1m")) GTEST_SKIP() << "no tmpfs mounts here";
+        { std::ofstream(drive / "KTST-FM.ARC") << old_archive; }
+        if (options.starts_with("ro")) {
+            ASSERT_EQ(shell("mount -o remount,ro " + drive.string()), 0);
+        }
+        const Word day_before = backup_day();
+        key_clear_queue();
+        type("1");
+        EXPECT_THROW(run(), Fatal);
+        EXPECT_NE(message().find("BACKUP FAILED"), std::string::npos) << message();
+        EXPECT_NE(message().find(options.starts_with("ro") ? "drive cannot be written" : "drive is full"), std::string::npos)
+            << message();
+        EXPECT_NE(message().find("date kept"), std::string::npos);
+        EXPECT_EQ(backup_day(), day_before);
+        EXPECT_EQ(bytes_of(drive / "KTST-FM.ARC"), old_archive);
+        EXPECT_EQ(find_files("*", drive.string()).size(), 1u);
+        shell("umount " + drive.string());
+        mounted.reset();
+    }
+}
+
+TEST_F(Backup, TheBackupScreenTakesOnlyAUsableDrive) {
+    // Drive C is the station's own: refused; then A, no formatting, F2.
+    type("2C\r\x1b");
+    type("A\r");
+    type("N");
+    key_push(keys::function(2));
+    type("\x1b");
+    EXPECT_EQ(run(), "RUN MAIN");
+    EXPECT_TRUE(fs::exists(drive / "KTST-FM.ARC"));
+    EXPECT_EQ(backup_day(), today());
+    EXPECT_EQ(SETUP.DRIVE, 'A');
+}
+
+TEST_F(Backup, TheRestoreScreenRestoresTheChosenFilesOnly) {
+    quick_backup();
+    fs::resize_file("11TUNE.DAT", 84);
+    fs::resize_file("11TA.DAT", 24);
+    const std::string cut_names = bytes_of("11TA.DAT");
+
+    // F6 lists 11ALBUM, 11CLOCKS, 11FONTS, 11KATLOG, 11LP, 11TA, 11TUNE: choose the last (11TUNE).
+    type("4A\r");
+    key_push(keys::function(6));
+    key_push(keys::End);
+    type("\r");
+    key_push(keys::function(2));
+    EXPECT_EQ(run(), "PELMIX MAIN") << message() << screen();
+    EXPECT_GT(fs::file_size("11TUNE.DAT"), 84u);
+    EXPECT_EQ(bytes_of("11TA.DAT"), cut_names);
+    EXPECT_FALSE(fs::exists("ranvok.lst"));
+
+    // F2 with nothing chosen restores nothing.
+    key_clear_queue();
+    type("4A\r");
+    key_push(keys::function(6));
+    key_push(keys::function(2));
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("nothing is restored"), std::string::npos) << message();
+    EXPECT_EQ(bytes_of("11TA.DAT"), cut_names);
+}
+
+TEST(BackupName, CallLettersAndBand) {
+    SETUP_RECORD s;
+    s.CALLS = Text<4>("AB  ");
+    s.BAND = 'A';
+    EXPECT_EQ(backup_station_name(s), "AB-AM");
+}
+
+}  // namespace
+}  // namespace kad
