@@ -123,6 +123,7 @@ TEST_F(Backup, ADamagedOrUnsafeArchiveChangesNothing) {
         {"no end mark", good.substr(0, good.size() - 2), "archive cut short or altered"},
         {"member ../x", unsafe, "foreign file name"},
     };
+    const bool outside_before = fs::exists(dir.path().parent_path() / "x");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         { std::ofstream(archive, std::ios::binary | std::ios::trunc) << c.bytes; }
@@ -133,7 +134,7 @@ TEST_F(Backup, ADamagedOrUnsafeArchiveChangesNothing) {
         EXPECT_NE(message().find(c.says), std::string::npos) << message();
         EXPECT_EQ(differing(station_bytes(), damaged), "");
         EXPECT_FALSE(fs::exists(dir.path() / "x"));
-        EXPECT_FALSE(fs::exists(dir.path().parent_path() / "x"));
+        EXPECT_EQ(fs::exists(dir.path().parent_path() / "x"), outside_before);
     }
 }
 
