@@ -27,6 +27,7 @@ struct Unit {
     std::string read_buffer;  // text units: bytes read but not yet handed out
     std::size_t read_pos = 0;
     bool at_end = false;
+    bool read_only = false;   // opened for reading only, as the file allows no more
 };
 
 std::array<Unit, MaxUnit + 1> units;
@@ -81,7 +82,11 @@ bool file_open(int unit, std::string_view name, int record_length, OpenHow how, 
     // must come through a refused open untouched.
     OpenHow opening = how == OpenHow::Replace ? OpenHow::CreateIfMissing : how;
     int fd = open_fd(name, opening, O_RDWR);
-    if (fd < 0 && errno == EACCES && how == OpenHow::Existing) fd = open_fd(name, how, O_RDONLY);
+    bool read_only = false;
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && how == OpenHow::Existing) {
+        fd = open_fd(name, how, O_RDONLY);
+        read_only = fd >= 0;
+    }
     if (fd < 0) return false;
     if (!lock(fd, sharing)) {
         ::close(fd);
@@ -97,6 +102,7 @@ bool file_open(int unit, std::string_view name, int record_length, OpenHow how, 
     u.fd = fd;
     u.path = resolve_name(name);
     u.record_length = record_length;
+    u.read_only = read_only;
     return true;
 }
 
@@ -178,6 +184,7 @@ void file_write(int unit, long rec, std::span<const Byte> bytes) {
     Unit* u = find(unit);
     if (!u || u->fd < 0) fatal("write to file unit " + std::to_string(unit) + ", which is not open");
     if (rec < 1) fatal("record " + std::to_string(rec) + " of " + u->path + " does not exist");
+    if (u->read_only) write_failed(*u, EACCES);
     off_t at = static_cast<off_t>(rec - 1) * u->record_length;
     std::size_t done = 0;
     while (done < bytes.size()) {

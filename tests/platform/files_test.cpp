@@ -6,6 +6,8 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
@@ -145,6 +147,29 @@ TEST(Files, AWrittenTextFileHoldsOnlyWhatWasWritten) {
     file_write_line(9, "added");
     file_close(9);
     EXPECT_EQ(std::filesystem::file_size("SCHD.TRN"), 14u);
+}
+
+}  // namespace
+}  // namespace kad
+
+namespace kad {
+namespace {
+
+TEST(Files, AReadOnlyFileIsReadAndAWriteToItEndsTheProgramNamingIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    std::ofstream("11LP.DAT") << std::string(512, 'x');
+    std::filesystem::permissions("11LP.DAT", std::filesystem::perms::owner_read);
+    ASSERT_TRUE(file_open(13, "11LP.DAT", 512, OpenHow::Existing));
+    std::vector<Byte> record(512);
+    EXPECT_EQ(file_read(13, 1, record), 512u);
+    try {
+        file_write(13, 1, record);
+        FAIL() << "the write was not refused";
+    } catch (const Fatal& f) {
+        EXPECT_EQ(std::string(f.what()), "cannot write 11LP.DAT: Permission denied");
+    }
+    file_close(13);
 }
 
 }  // namespace
