@@ -499,7 +499,10 @@ void terminal_stop() {
 }
 
 bool terminal_present() { return mode == Mode::Terminal; }
-bool terminal_monochrome() { return mode == Mode::Terminal ? monochrome : wants_monochrome(); }
+bool terminal_monochrome() {
+    if (mode == Mode::Headless) return false;  // tests see the same screen whatever the environment says
+    return mode == Mode::Terminal ? monochrome : wants_monochrome();
+}
 
 void terminal_suspend() {
     if (mode != Mode::Terminal || suspended) return;
