@@ -256,7 +256,11 @@ void schedule_hour(Engine& e, int h) {
     HourSetup& hour = e.hour;
     const int c = pass.category;
     hour.hour = h;
-    if (h > pass.last_hour) return;
+    const bool recycling = pass.control.RCYSW == 'Y';
+    if (h > pass.last_hour) {
+        if (recycling) UNRCYC(e);
+        return;
+    }
     if (pass.SPCPAS == 0) {
         if (hour.placed != hour.quota_now) LNQUOT(e);
         hour.placed = hour.quota_now = 0;
@@ -265,7 +269,6 @@ void schedule_hour(Engine& e, int h) {
     hour.code = pass.hour_a[h].code;
     HRSET(e);
     SHFDUE(e, h);
-    const bool recycling = pass.control.RCYSW == 'Y';
     if (recycling) RECYCL(e);
     RDQHR(h, hour.a, hour.b);
     RDHCTL(e);
@@ -340,6 +343,7 @@ void fill_positions(Engine& e) {
             int at = pos;
             const Status after = REJECT(e, r.rule, at, r.verdict, r.REJKND);
             s.POS = at;
+            e.song.role_work = e.song.role;
             if (s.MSFLAG == 1) s.TSTLVL = s.DRPLVL;
             if (after == Status::ToBack) {
                 e.song.cart = cart;
