@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdlib>
 #include <random>
 
 #include "data/play_history.h"
 #include "data/position_records.h"
 #include "data/run_work_file.h"
 #include "data/songs.h"
+#include "data/hour_records.h"
 #include "data/station_files.h"
 #include "engine/pass.h"
 #include "platform/files.h"
@@ -46,9 +48,10 @@ EngineRun random_run(Sweep& s) {
     // Plays of earlier days of the window, one song a position.
     for (int i = s.pick(0, 40); i > 0; --i) {
         const int t = play_time(s.pick(30, 35), s.pick(1, 24), s.pick(1, 20));
-        bool taken = false;
-        for (const auto& p : st.plays) taken = taken || p.t == t;
-        if (!taken && songs > 0) st.plays.push_back({t, s.pick(1, songs)});
+        const Cart cart = songs > 0 ? s.pick(1, songs) : 0;
+        bool taken = false;  // the position, or the song in the same hour
+        for (const auto& p : st.plays) taken = taken || p.t == t || (p.cart == cart && (p.t - 1) / 20 == (t - 1) / 20);
+        if (!taken && cart > 0) st.plays.push_back({t, cart});
     }
     run.first_hour = s.pick(1, 24);
     run.last_hour = s.pick(run.first_hour, 24);
@@ -145,11 +148,60 @@ void adjust(Sweep& s, const EngineRun& run) {
         if (s.chance(30)) c.kick[k] = KICK_BACK{static_cast<Byte>(s.pick(1, 30)), static_cast<Byte>(s.pick(1, 24))};
     c.restore_mode = s.chance(50) ? 'M' : ' ';
     write_qtest(qtest_record::QCTL, c);
+
+    // The day list: a few entries of days of the window in any order, some of them off; the pass
+    // schedules the last entry in use, or the run record's own day when the first is off.
+    QRUN q;
+    read_qtest(qtest_record::QRUN, q);
+    q.NDAYS = static_cast<Word>(s.pick(1, 3));
+    q.NOREPT = s.chance(30) ? 'Y' : 'N';
+    q.WEEKST = static_cast<Word>(s.pick(0, 2));
+    const DayNumber base = day_from_ymd(run.station.base.year, run.station.base.month, run.station.base.day);
+    q.CMPDAY = static_cast<Word>(base - s.pick(0, 40));
+    write_qtest(qtest_record::QRUN, q);
+    int chosen = RING_DAYS;
+    bool in_use = true;
+    for (int k = 1; k <= q.NDAYS + 1; ++k) {
+        QDAYS d;
+        const int window_day = s.pick(31, 36);
+        const YMD date = day_to_ymd(base - RING_DAYS + window_day);
+        d.YEAR = static_cast<Word>(date.year);
+        d.MONTH = static_cast<Word>(date.month);
+        d.DAY = static_cast<Word>(date.day);
+        d.WKDAY = static_cast<Word>(weekday_of(base - RING_DAYS + window_day));
+        d.DAYON = static_cast<Word>(k <= q.NDAYS && s.chance(75) ? 1 : 0);
+        d.PTBASE = static_cast<Word>(play_time(window_day, 1, 1));
+        d.NXTHRS = s.chance(50) ? 'N' : ' ';
+        d.HRFRST = q.HRFRST;
+        d.HRLAST = q.HRLAST;
+        d.CMPDAY = static_cast<Word>(base - s.pick(0, 40));
+        write_qtest(qtest_record::QDAYS(k), d);
+        if (in_use && d.DAYON != 0 && k <= q.NDAYS) chosen = window_day;
+        if (d.DAYON == 0) in_use = false;
+    }
+    for (int k = 0; k < 7; ++k) {
+        HOUR_MASKS masks;
+        for (int h = 1; h <= 24; ++h) masks[h] = static_cast<Byte>(s.chance(30) ? 1 : 0);
+        write_half(k, masks);
+    }
+    // The positions of the chosen day that the schedule already holds carry their songs.
+    for (const TinyPlay& play : run.station.plays) {
+        const PlacedTime at = SPLTIM(play.t);
+        if (at.day != chosen) continue;
+        QPOS_FULL full;
+        full.CART = static_cast<Word>(play.cart);
+        full.START = static_cast<Word>((at.hour + 1) * 60 + (at.position - 1) * 3);
+        full.END = static_cast<Word>(full.START + 3);
+        full.CAT = run.station.songs[static_cast<std::size_t>(play.cart - 1)].letter;
+        full.LV = 1;
+        write_position(qtest_record::hour_position(at.hour, at.position), full);
+    }
     file_close(QTEST_UNIT);
 }
 
 TEST(Sweep, RandomStationsAlwaysEndWithTheirListsAndChainsSound) {
-    for (unsigned seed = 1; seed <= 120; ++seed) {
+    const char* only = std::getenv("SWEEP_SEED");
+    for (unsigned seed = only ? unsigned(std::atoi(only)) : 1; seed <= (only ? unsigned(std::atoi(only)) : 120); ++seed) {
         TempDir dir;
         Sweep s(seed);
         const EngineRun run = random_run(s);
@@ -159,10 +211,17 @@ TEST(Sweep, RandomStationsAlwaysEndWithTheirListsAndChainsSound) {
         const Command next = SCHPAS(*e);
         EXPECT_EQ(next.str(), "RUN PADRIM") << "seed " << seed;
         CheckOptions options;
-        options.bounds = run.station.bounds;
+        // A restore gives recycled songs back the daypart words they had before the period, so their
+        // rotation words are checked only in passes that do not recycle.
+        if (run.recycle != 'Y') options.bounds = run.station.bounds;
         options.exact_plays = true;
         const auto f = check_open_station(options);
-        const DayGrid day = scheduled_day(run);
+        const DayGrid day = [&] {
+            DayGrid grid;
+            HourTables tables;
+            IODAY('R', e->pass.year, e->pass.month, e->pass.day_of_month, grid, tables);
+            return grid;
+        }();
         for (int h = 1; h <= 24; ++h)
             for (int p = 1; p <= 20; ++p)
                 for (int q = p + 1; q <= 20; ++q)
