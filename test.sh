@@ -5,19 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=${KADENTRA_JOBS:-$(nproc 2>/dev/null || echo 4)}  # KADENTRA_JOBS limits a shared machine
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v ninja >/dev/null || need+=(ninja-build)
-command -v tmux >/dev/null || need+=(tmux)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-command -v nomarch >/dev/null || need+=(nomarch)  # a second reader of the backup archive
-if [ ${#need[@]} -gt 0 ]; then
-    echo "test.sh: installing ${need[*]}"
-    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+./install-needs.sh
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

@@ -1,15 +1,19 @@
 // ZANTOR sets up a scheduling run: it takes the day to schedule (as its argument, 2027-03-15, or on a small
 // form), moves the history window when the day lies after it, writes the run work file from the station's
-// clocks and the run options file, and starts the run driver.
+// clocks and the run options file, and starts the run driver. "ZANTOR --when-empty 2027-03-15" does all
+// that only when the day holds no scheduled song yet.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "companions/run_setup.h"
+#include "data/day_schedule.h"
 #include "data/play_history.h"
 #include "data/startup.h"
 #include "data/station_files.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/run_main.h"
 #include "platform/terminal.h"
@@ -63,6 +67,16 @@ DayNumber ask_day(DayNumber base) {
     }
 }
 
+// True when the day lies in the history window and holds a scheduled song.
+bool has_songs(DayNumber day, DayNumber base) {
+    if (day > base || day <= base - RING_DAYS) return false;
+    YMD d = day_to_ymd(day);
+    DayGrid grid;
+    HourTables tables;
+    IODAY('R', d.year, d.month, d.day, grid, tables);
+    return std::any_of(grid.cells.begin(), grid.cells.end(), [](Word cart) { return cart > 0; });
+}
+
 int zantor() {
     SCRINI();
     OPCON();
@@ -74,7 +88,9 @@ int zantor() {
     DayNumber base = station_window().base_day;
 
     DayNumber day = 0;
-    const auto& args = program_arguments();
+    std::vector<std::string> args = program_arguments();
+    bool when_empty = !args.empty() && args.front() == "--when-empty";
+    if (when_empty) args.erase(args.begin());
     if (!args.empty()) {
         day = read_day(args.front());
         if (day == 0) fatal("ZANTOR: " + args.front() + " is not a day; give it as year-month-day, as 2027-03-15");
@@ -89,6 +105,10 @@ int zantor() {
         fatal("ZANTOR: give the day to schedule, as ZANTOR 2027-03-15");
     }
 
+    if (when_empty && has_songs(day, base)) {
+        console_line("ZANTOR: " + day_text(day) + " is scheduled already.");
+        return 0;
+    }
     move_window(day);
     write_run_file(day, options);
     run_program(Command("RUN PADRIM"));
