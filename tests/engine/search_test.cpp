@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
+#include "data/run_work_file.h"
+#include "data/songs.h"
 #include "data/station_files.h"
 #include "engine/pass.h"
 #include "engine/search/hour_setup.h"
@@ -205,6 +208,107 @@ TEST_F(Search, SpecialPassFillsOnlyThePositionsReservedForTheCategory) {
     const DayGrid day = scheduled_day(run);
     for (int h = 1; h <= 24; ++h)
         for (int p = 1; p <= 6; ++p) EXPECT_EQ(day.at(p, h) > 0, p == 1 || p == 4) << h << "/" << p;
+}
+
+} // namespace
+} // namespace kad
+
+namespace kad {
+namespace {
+
+struct PatternCase {
+    const char* name;
+    int type;
+    Word code;       ///< the position's pattern code: pattern, fallback type, fallback priority
+    Word pairs;      ///< SETUP bytes 52-53
+    bool accepted;
+};
+
+TEST_F(Search, ThePatternTestAcceptsTypesByPatternPairsAndFallbacks) {
+    run.positions = 1;
+    load();
+    const std::vector<PatternCase> cases = {
+        {"type 0 fits any pattern", 0, 300, 0, true},
+        {"no pattern takes any type", 2, 0, 0, true},
+        {"the pattern's own type", 2, 200, 0, true},
+        {"another type", 2, 300, 0, false},
+        {"type 6 next to pattern 2", 6, 200, 1, true},
+        {"type 6 next to pattern 3", 6, 300, 1, true},
+        {"type 6 is no neighbour of pattern 4", 6, 400, 1, false},
+        {"pairs off", 6, 200, 0, false},
+        {"fallback type at priority 0", 2, 320, 0, true},
+        {"fallback type at priority 9", 2, 329, 0, false},
+    };
+    for (const PatternCase& c : cases) {
+        CSHCLR(*e);
+        SONG song;
+        IOTUNE('R', 1, song);
+        song.STYPE = static_cast<Byte>(c.type);
+        CSHSTO(*e, 1, song);
+        SETUP.word52 = c.pairs;
+        e->grid.at(3, 1).pattern = c.code;
+        POSTXT(*e);
+        RDHCTL(*e);
+        TRYCLR(*e);
+        CLRPOS(*e);
+        e->song.cart = 0;
+        e->song.level = 1;
+        e->search = {};
+        NXTPOS(*e);
+        EXPECT_EQ(e->song.cart == 1, c.accepted) << c.name;
+    }
+    // The song of the fallback type waits in the tried list for drop level 8.
+    EXPECT_EQ(e->tried.slots[0].cart, 1);
+    EXPECT_EQ(e->tried.slots[0].rule, RULE_FALLBACK_TYPE);
+    EXPECT_EQ(e->tried.slots[0].priority, 8);
+}
+
+TEST_F(Search, APositionFallsBackToAnotherCategoryWhenItsOwnHasNoSongForIt) {
+    run.station.songs = {{1, 'A', 2, 0, 1, 0}, {2, 'B', 1, 0, 1, 0}};
+    run.special = true;
+    run.positions = 2;
+    run.last_hour = 1;
+    run.status[1] = "A*";
+    QPOS_SHORT q;
+    q.START = 120;
+    q.END = 123;
+    q.LEVEL = '1';
+    q.FALLBACK_CAT = 'B';
+    q.FALLBACK_LEVEL = '1';
+    q.FALLBACK_DROP = '1';
+    run.requests = {{qtest_record::hour_position(1, 1), q}};
+    run.station.maxcrt = 2;
+    write_engine_run(run);
+    EXPECT_EQ(SCHPAS(*e).str(), "RUN PADRIM");
+    EXPECT_EQ(scheduled_day(run).at(1, 1), 2);
+    QPOS placed;
+    read_position(qtest_record::hour_position(1, 1), placed);
+    EXPECT_EQ(placed.song.CAT, 'B');
+}
+
+TEST_F(Search, ASpecialPassWithAnImproperCategoryRangeSchedulesEveryCategory) {
+    run.station.songs = {{1, 'A', 1, 0, 1, 0}, {2, 'B', 1, 0, 1, 0}};
+    run.station.maxcrt = 2;
+    run.special = true;
+    run.positions = 2;
+    for (int h = 1; h <= 24; ++h) run.status[h] = "AB";
+    write_engine_run(run);
+    for (const auto& [first, last, low, high] : {std::tuple{2, 2, 2, 2}, {2, 1, 1, 14}, {0, 2, 1, 14}}) {
+        Word failed = 0;
+        OPQTST('O', failed);
+        QRUN r;
+        read_qtest(qtest_record::QRUN, r);
+        r.QCATF = static_cast<Word>(first);
+        r.QCATL = static_cast<Word>(last);
+        write_qtest(qtest_record::QRUN, r);
+        close_station();
+        e = std::make_unique<Engine>();
+        ENGINI(*e);
+        load_run(*e);
+        EXPECT_EQ(e->pass.first_sequence, low) << first << "-" << last;
+        EXPECT_EQ(e->pass.last_sequence, high) << first << "-" << last;
+        close_station();
+    }
 }
 
 } // namespace
