@@ -181,7 +181,6 @@ void load_run(Engine& e) {
     for (int h = 1; h <= 24; ++h) {
         const char digit = pass.category_setup.FMTDIG[static_cast<std::size_t>((h - 1) * 7 + (pass.weekday - 1))];
         pass.hour_formats[static_cast<std::size_t>(h - 1)] = digit;
-        pass.day_tables.values[static_cast<std::size_t>(h - 1)] = static_cast<Byte>(digit);
     }
     pass.day_type = pass.weekday <= 5 ? 1 : pass.weekday == 6 ? 2 : 3;
     IO8889('R', pass.splist);

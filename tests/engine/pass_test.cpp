@@ -5,6 +5,7 @@
 
 #include "data/play_history.h"
 #include "data/position_records.h"
+#include "data/day_schedule.h"
 #include "data/run_work_file.h"
 #include "data/station_files.h"
 #include "engine/pass.h"
@@ -104,6 +105,31 @@ TEST_F(Pass, LeavesHoursOutsideTheRunAndPositionsAlreadyFilled) {
     }
     const auto f = findings(run);
     EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Pass, TheDaysPerHourTablesAreWrittenBackAsTheyWereRead) {
+    EngineRun run;
+    run.station = songs_of({{'A', 3}});
+    run.quota = {{'A', 1}};
+    write_engine_run(run);
+    OPLP();
+    DayGrid grid;
+    HourTables tables;
+    const YMD d = run.station.base;
+    IODAY('R', d.year, d.month, d.day, grid, tables);
+    for (int h = 0; h < 24; ++h) {
+        tables.values[static_cast<std::size_t>(h)] = static_cast<Word>(100 + h);
+        tables.letters[static_cast<std::size_t>(h)] = static_cast<char>('a' + h);
+    }
+    IODAY('W', d.year, d.month, d.day, grid, tables);
+    close_station();
+    auto e = std::make_unique<Engine>();
+    SCHPAS(*e);
+    HourTables after;
+    IODAY('R', d.year, d.month, d.day, grid, after);
+    EXPECT_EQ(after.values, tables.values);
+    EXPECT_EQ(after.letters, tables.letters);
+    EXPECT_GT(grid.at(1, 1), 0);
 }
 
 TEST_F(Pass, CtrlBreakWritesWhatWasPlacedAndStartsTheMenu) {

@@ -88,6 +88,24 @@ class Search : public ::testing::Test {
     void TearDown() override { close_station(); }
 };
 
+TEST_F(Search, TheHoursFormatDigitChoosesItsTablesAndABlankOrZeroMeansFormatOne) {
+    load();
+    for (const auto& [digit, format] : {std::pair{'2', 2}, {'0', 1}, {' ', 1}, {'9', 9}}) {
+        e->pass.hour_formats[0] = digit;
+        HRSET(*e);
+        EXPECT_EQ(e->hour.format, format) << digit;
+        EXPECT_EQ(FMTTAB.number, format) << digit;
+    }
+}
+
+TEST_F(Search, TheSearchDepthIsCappedByTheLevelsSongsAndAtFiveHundred) {
+    for (Cart c = 1; c <= 120; ++c) run.station.songs.push_back(TinySong{c, 'A', 1, 0, 1, 0});
+    run.depth = 300;
+    load();
+    EXPECT_EQ(e->pass.lists.depth[list_index(1, 1)], 120);
+    EXPECT_EQ(e->pass.lists.depth[list_index(1, 2)], 0);
+}
+
 TEST_F(Search, RejectionsOfNoRepeatAndDaypartEndTheCandidatesWalk) {
     load();
     LDSONG(*e, 2);

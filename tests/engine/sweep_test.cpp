@@ -112,6 +112,9 @@ void adjust(Sweep& s, const EngineRun& run) {
         IOTUNE('R', t.cart, song);
         song.STYPE = static_cast<Byte>(s.chance(50) ? 0 : s.pick(1, 7));
         song.SNGLEN = static_cast<Word>(s.pick(60, 400));
+        for (Byte& mask : song.HRMASK) mask = static_cast<Byte>(s.chance(20) ? s.pick(0, 255) : 0);
+        song.MOOD = static_cast<Byte>(s.pick(0, 5));
+        song.TEMPO = static_cast<Byte>(s.pick(0, 9));
         IOTUNE('W', t.cart, song);
     }
     LISTS lists;
@@ -119,11 +122,22 @@ void adjust(Sweep& s, const EngineRun& run) {
     FMTTAB = FORMAT_TABLES{};
     FMTTAB.number = 1;
     IOSECT('R', lists, FMTTAB);
+    IOCTAB('R', FMTTAB);
     for (int c = 1; c <= CATEGORIES; ++c) {
         for (int l = 1; l <= LEVELS; ++l) FMTTAB.level_share[c][l] = static_cast<Byte>(s.pick(0, 2) * 25);
-        FMTTAB.POLVAL[c][2] = static_cast<Byte>(s.pick(0, 1));
+        // Random priorities, windows and limits, so that rules reject, are dropped and are relaxed.
+        for (int rule = 1; rule <= RULES_STORED; ++rule)
+            FMTTAB.RULPRI[rule][c] = static_cast<Byte>(s.chance(50) ? s.pick(1, 9) : 0);
+        for (int i = 1; i <= 11; ++i) FMTTAB.POLVAL[c][i] = static_cast<Byte>(s.pick(0, 12));
+        FMTTAB.MAXPRI[c] = static_cast<Byte>(s.pick(0, 9));
+        for (int l = 1; l <= LEVELS; ++l) {
+            const int list = list_index(c, l);
+            FMTTAB.MINSEP.hours[list] = static_cast<Byte>(s.pick(0, 3));
+            FMTTAB.MAXSEP.hours[list] = static_cast<Byte>(s.pick(0, 6));
+        }
     }
     IOSECT('W', lists, FMTTAB);
+    IOCTAB('W', FMTTAB);
     file_close(LP_UNIT);
     file_close(TUNE_UNIT);
 
