@@ -1,5 +1,7 @@
 #include "engine/pass.h"
 
+#include <optional>
+
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
@@ -85,25 +87,27 @@ void mark_closed(Engine& e, int pos) {
     if (pos >= 1 && pos <= 20) e.hour.marks[static_cast<std::size_t>(pos - 1)] = 'F';
 }
 
-/// One search: a position and a candidate for it, or none.
-enum class SearchEnd { Candidate, HourDone };
-
-SearchEnd search(Engine& e) {
+/// The next position and candidate of the search, at full priority and then at dropped ones; none when
+/// the category is done for the hour. The candidate is the current song.
+std::optional<int> next_candidate(Engine& e) {
     Search& s = e.search;
     for (;;) {
         if (s.fallback == Fallback::None) make_current(e, e.pass.letter);
         if (s.DRPLVL == 0) {
             NXTPOS(e);
             poll_break(e);
-            if (e.song.cart != 0 && s.DRPLVL == 0) return SearchEnd::Candidate;
+            if (e.song.cart != 0 && s.DRPLVL == 0) return s.POS;
             continue;
         }
         const Status st = DROPRI(e);
         poll_break(e);
-        if (st == Status::NoMore) return SearchEnd::HourDone;
-        if (st == Status::GoOn && e.song.cart != 0) return SearchEnd::Candidate;
+        if (st == Status::NoMore) return std::nullopt;
+        if (st == Status::GoOn && e.song.cart != 0) return s.POS;
     }
 }
+
+/// What became of a candidate.
+enum class Outcome { Placed, NotPlaced };
 
 /// Judges the candidate at the search's position through the three stages.
 StageResult judge(Engine& e, int pos, Word clock_artist) {
@@ -297,58 +301,65 @@ void schedule_hour(Engine& e, int h) {
     if (recycling) UNRCYC(e);
 }
 
-void fill_positions(Engine& e) {
-    Pass& pass = e.pass;
+namespace {
+
+/// Judges the candidate at POS and places it or books its rejection.
+Outcome try_candidate(Engine& e, int pos) {
     Search& s = e.search;
-    HourSetup& hour = e.hour;
-    const int h = hour.hour;
-    for (;;) {
-        TRYCLR(e);
-        s.first_moved_back = 0;
-        s.DRPLVL = 0;
-        s.TSTLVL = 0;
-        s.POS = 0;
-        s.stop = false;
-        e.song.cart = 0;
-        bool placed = false;
-        while (!placed) {
-            if (search(e) == SearchEnd::HourDone) return;
-            const int pos = s.POS;
-            blank_texts(s);
-            e.memo.flags.SNDNOT = Text<5>();
-            e.memo.flags.TYPMEM = Text<4>();
-            e.memo.flags.ROLMEM = Text<4>();
-            e.memo.memo_key = 1;
-            if (PRETST(e, pos, e.memo.memo_key) == Status::SkipPosition) {
-                mark_closed(e, pos);
-                continue;
-            }
-            if (pass.day_grid.at(pos, h) > 0) {
-                mark_closed(e, pos);
-                continue;
-            }
-            const Word clock_artist = POSSAV(e, pos);
-            poll_break(e);
-            const StageResult r = judge(e, pos, clock_artist);
-            if (r.status == Status::Dropped) continue;
-            if (r.status != Status::Rejected) {
-                if (!place(e, pos)) return;
-                placed = true;
-                continue;
-            }
-            // Rejected: the bookkeeping decides whether the walk goes on or the song leaves its turn.
-            const Cart cart = e.song.cart;
-            const int level = e.song.level, slot = e.song.slot;
-            int at = pos;
-            const Status after = REJECT(e, r.rule, at, r.verdict, r.REJKND);
-            s.POS = at;
-            e.song.role_work = e.song.role;
-            if (s.MSFLAG == 1) s.TSTLVL = s.DRPLVL;
-            if (after == Status::ToBack) {
-                e.song.cart = cart;
-                e.song.level = level;
-                e.song.slot = slot;
-                move_to_back(e);
+    blank_texts(s);
+    e.memo.flags.SNDNOT = Text<5>();
+    e.memo.flags.TYPMEM = Text<4>();
+    e.memo.flags.ROLMEM = Text<4>();
+    e.memo.memo_key = 1;
+    if (PRETST(e, pos, e.memo.memo_key) == Status::SkipPosition || e.pass.day_grid.at(pos, e.hour.hour) > 0) {
+        mark_closed(e, pos);
+        return Outcome::NotPlaced;
+    }
+    const Word clock_artist = POSSAV(e, pos);
+    poll_break(e);
+    const StageResult r = judge(e, pos, clock_artist);
+    if (r.status == Status::Dropped) return Outcome::NotPlaced;
+    if (r.status != Status::Rejected) return Outcome::Placed;
+
+    // Rejected: the bookkeeping decides whether the walk goes on or the song leaves its turn.
+    const Cart cart = e.song.cart;
+    const int level = e.song.level, slot = e.song.slot;
+    int at = pos;
+    const Status after = REJECT(e, r.rule, at, r.verdict, r.REJKND);
+    s.POS = at;
+    e.song.role_work = e.song.role;
+    if (s.MSFLAG == 1) s.TSTLVL = s.DRPLVL;
+    if (after == Status::ToBack) {
+        e.song.cart = cart;
+        e.song.level = level;
+        e.song.slot = slot;
+        move_to_back(e);
+    }
+    return Outcome::NotPlaced;
+}
+
+/// Starts a search: an empty tried list, full priority, no candidate.
+void start_search(Engine& e) {
+    Search& s = e.search;
+    TRYCLR(e);
+    s.first_moved_back = 0;
+    s.DRPLVL = 0;
+    s.TSTLVL = 0;
+    s.POS = 0;
+    s.stop = false;
+    e.song.cart = 0;
+}
+
+} // namespace
+
+void fill_positions(Engine& e) {
+    for (bool more = true; more;) {
+        start_search(e);
+        more = false;
+        while (const auto pos = next_candidate(e)) {
+            if (try_candidate(e, *pos) == Outcome::Placed) {
+                more = place(e, *pos);
+                break;
             }
         }
     }
