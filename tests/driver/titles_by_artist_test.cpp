@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/position_records.h"
+#include "driver/day_reports.h"
+#include "screen/printing.h"
+#include "screen/settings.h"
+#include "tests/driver/run_fixture.h"
+
+namespace kad {
+namespace {
+
+class TitlesByArtistTest : public RunFileTest {
+  protected:
+    /// Title lines of the report: a play count in columns 29-30.
+    int title_lines() {
+        auto files = find_files("??????44.PRN");
+        if (files.size() != 1) return -1;
+        std::ifstream in(dir.path() / files.front());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.size() >= 30 && line.substr(0, 3) == "   " && line.substr(28, 2) == " 1") ++n;
+        return n;
+    }
+};
+
+// Every play gives a line, however many: the report's tables have no limit that drops one.
+TEST_F(TitlesByArtistTest, NoLineIsDropped) {
+    struct Case {
+        const char* what;
+        int hours;
+        Word second_artist;
+        int lines;
+    } cases[] = {
+        {"one artist with 120 titles", 6, 0, 120},
+        {"480 plays of two artists each", 24, 9, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : find_files("*.PRN")) file_delete(f);
+        for (int h = 1; h <= 24; ++h) {
+            for (int p = 1; p <= 20; ++p) {
+                QPOS_FULL song;
+                song.CART = static_cast<Word>((h - 1) * 20 + p);
+                song.TITLE = song.CART;
+                song.ART1 = 7;
+                song.ART2 = c.second_artist;
+                song.LENGTH = 180;
+                if (h <= c.hours)
+                    write_position(qtest_record::hour_position(h, p), song);
+                else
+                    write_position(qtest_record::hour_position(h, p), QPOS_SHORT{});
+            }
+        }
+        SCRSET.PRTMOD = 2;
+        Text<18> name = OPPRT(TITLES_BY_ARTIST_REPORT);
+        DAYRPT('S', day_from_ymd(27, 3, 15));
+        ENDPRT(name);
+        EXPECT_EQ(title_lines(), c.lines);
+    }
+}
+
+}  // namespace
+}  // namespace kad
