@@ -149,6 +149,56 @@ TEST_F(Pass, CtrlBreakWritesWhatWasPlacedAndStartsTheMenu) {
     EXPECT_TRUE(f.empty()) << findings_text(f);
 }
 
+/// Asks for a kick-back of category A in the run control record.
+void ask_kick_back(int count, int hour) {
+    Word failed = 0;
+    OPQTST('O', failed);
+    QCTL c;
+    read_qtest(qtest_record::QCTL, c);
+    c.kick[1] = KICK_BACK{static_cast<Byte>(count), static_cast<Byte>(hour)};
+    write_qtest(qtest_record::QCTL, c);
+    close_station();
+}
+
+TEST_F(Pass, AKickBackHappensOnceAtItsHourAndIsMarkedDoneAtTheEnd) {
+    EngineRun run;
+    run.station = songs_of({{'A', 6}});
+    run.quota = {{'A', 1}};
+    run.positions = 1;
+    run.last_hour = 4;
+    write_engine_run(run);
+    ask_kick_back(2, 3);
+    auto e = std::make_unique<Engine>();
+    SCHPAS(*e);
+    const DayGrid day = scheduled_day(run);
+    // Hours 1 and 2 take songs 1 and 2; at hour 3 songs 3 and 4 go to the back, so 5 and 6 follow.
+    const Word expected[] = {1, 2, 5, 6};
+    for (int h = 1; h <= 4; ++h) EXPECT_EQ(day.at(1, h), expected[h - 1]) << h;
+    QCTL c;
+    read_qtest(qtest_record::QCTL, c);
+    EXPECT_EQ(c.kick[1].count, 0);
+    const auto f = findings(run);
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Pass, CtrlBreakLeavesTheRunControlRecordAsItWas) {
+    EngineRun run;
+    run.station = songs_of({{'A', 6}});
+    run.quota = {{'A', 1}};
+    write_engine_run(run);
+    ask_kick_back(2, 1);
+    auto e = std::make_unique<Engine>();
+    ENGINI(*e);
+    load_run(*e);
+    schedule_sequence(*e, 1);
+    e->pass.break_flag = 1;
+    EXPECT_THROW(schedule_sequence(*e, 2), PassInterrupted);
+    interrupt_pass(*e);
+    QCTL c;
+    read_qtest(qtest_record::QCTL, c);
+    EXPECT_EQ(c.kick[1].count, 2);
+}
+
 TEST_F(Pass, MissingRunWorkFileEndsBeforeAnythingIsWritten) {
     EngineRun run;
     run.station = songs_of({{'A', 2}});
