@@ -23,9 +23,13 @@
 //   a terminal would send them, and a wait for a key at the end of input ends the program with
 //   ExitCode::NoInput.
 //
-// Signals: Ctrl-C (and a Break, where the terminal sends one) sets the break flag of break_catch. SIGHUP and
-// SIGTERM set it too, and end the program at its next wait for a key or start of a program, so that a
-// dropped connection never cuts an update short.
+// A program takes the terminal by wrapping its main in run_main (platform/run_main.h); one that never calls
+// terminal_start runs headless.
+//
+// Signals: Ctrl-C (and a Break, where the terminal sends one) sets the break flag of break_catch, and
+// arrives as the key Ctrl-C as well. SIGHUP and SIGTERM set the flag too, and end the program at its next
+// wait for a key or start of a program, so that a dropped connection never cuts an update short; so does a
+// SIGINT sent from outside while no break flag is set.
 
 #include <cstdint>
 #include <span>
