@@ -492,8 +492,8 @@ void SHFDUE(Engine& e, int hour) {
 }
 
 void X5TRIP(Engine& e) {
-    int c = e.song.category;
-    if (c < 1 || c > CATEGORIES) c = e.pass.category;
+    // The windows are the pass's category's, also while a position has fallen back to another one.
+    const int c = e.pass.category;
     if (c < 1 || c > CATEGORIES) return;
     e.hour.title_window = 5 * FMTTAB.POLVAL[c][4];
     e.hour.artist_window = 5 * FMTTAB.POLVAL[c][5];
