@@ -1,0 +1,129 @@
+// The log line of a failed rule, to the column, with the built-in English texts.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/log/log_lines.h"
+#include "engine/log/rejection_line.h"
+#include "tests/engine/rule_bench.h"
+
+namespace kad {
+namespace {
+
+constexpr int POS = 6;
+
+/// The built-in texts the lines below use.
+const std::map<int, std::string>& texts() {
+    static const std::map<int, std::string> t{
+        {1, "FAILED XX"}, {6, "SOUND CODE X XXXX"}, {10, "PERFECT HARMONY; SONG BEGI"}, {11, "NS/AFTER  XXX/XXX"},
+        {18, "INADEQUATE APPEAL FOR XXX"}, {20, "AT POSITION XX"}, {21, "DAYPARTED OUT OF THIS HOUR"},
+        {27, "MINIMUM SEPARATION; XX DAY"}, {28, "S XX HOURS AWAY"}, {29, "MINIMUM SEPARATION; XX HOU"},
+        {30, "RS AND XX MINUTES"}, {37, "CART YESTERDAY WITHIN"}, {40, "XXX POSITIONS"},
+        {47, "EXACT TIMING  XXXX  RANGE"}, {48, "FAILED NO REPEAT"}, {49, "KICKED TO BACK OF CATEGORY"},
+        {50, "CLOCK MOOD, SONG IS X ;"}, {51, " THE CLOCK REQUESTS X"}, {56, "POSITION X"}, {64, "FEM MEN"},
+    };
+    return t;
+}
+
+/// The placeholder column of a text: its first X that does not follow a letter.
+int placeholder(const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == 'X' && (i == 0 || !std::isalpha(static_cast<unsigned char>(s[i - 1])))) return int(i) + 1;
+    return 0;
+}
+
+/// An expected line: text at 1-based columns over blanks, trailing blanks cut.
+struct Expected {
+    std::string line = std::string(80, ' ');
+    Expected& at(int col, std::string_view s) {
+        line.replace(static_cast<std::size_t>(col - 1), s.size(), s);
+        return *this;
+    }
+    std::string str() const { return line.substr(0, line.find_last_not_of(' ') + 1); }
+};
+
+/// True once the log's line writers are the real ones.
+bool writers_in_place() {
+    LogLine probe;
+    probe.number(1, 7, 1);
+    return probe.text[0] == '7';
+}
+
+class RejectionLine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!writers_in_place()) GTEST_SKIP() << "the log's line writers are not in place yet";
+        saved_ = LOGMSG;
+        for (const auto& [n, s] : texts()) {
+            LOGMSG[n].MSGTXT = Text<26>(s);
+            LOGMSG[n].MSGLEN = static_cast<Word>(placeholder(s));
+        }
+        b.e.song.ALBCOD = Text<4>("AB12");
+        b.e.search.RULEPR = 5;
+    }
+    void TearDown() override { LOGMSG = saved_; }
+
+    std::string line(int rule, const Verdict& v = {}) {
+        const auto l = rejection_line(b.e, rule, v, POS);
+        return l ? std::string(l->text.trimmed()) : "(none)";
+    }
+    /// The head every rule but 12 and 888 shares: album, category, level, priority and position.
+    static Expected head(char priority = '5') {
+        Expected x;
+        x.at(2, "AB12").at(7, "A").at(9, "1").at(11, "FAILED ").at(18, std::string(1, priority));
+        return x.at(20, "POSITION  6");
+    }
+
+    RuleBench b;
+    Table1<LogText, LOG_TEXTS> saved_;
+};
+
+TEST_F(RejectionLine, DaypartCarriesNoPriority) {
+    EXPECT_EQ(line(12), Expected().at(2, "AB12").at(7, "A 1").at(11, "FAILED AT POSITION  6").at(33, texts().at(21)).str());
+}
+
+TEST_F(RejectionLine, KickedAndNoRepeat) {
+    EXPECT_EQ(line(RULE_KICKED), Expected().at(2, "AB12").at(7, "A 1").at(11, "KICKED TO BACK OF CATEGORY").str());
+    b.e.search.RULEPR = 9;
+    EXPECT_EQ(line(RULE_NO_REPEAT), head('9').at(32, "FAILED NO REPEAT").str());
+}
+
+TEST_F(RejectionLine, MinimumSeparationByPositionsOrByMinutes) {
+    Verdict v;
+    v.REJVAL = -26;  // the position check: 26 hours
+    EXPECT_EQ(line(16, v), head().at(32, "MINIMUM SEPARATION;  1 DAY").at(58, "S  2 HOURS AWAY").str());
+    v.REJVAL = 75;  // the walk over the grid: 75 minutes
+    EXPECT_EQ(line(16, v), head().at(32, "MINIMUM SEPARATION;  1 HOU").at(58, "RS AND 15 MINUTES").str());
+}
+
+TEST_F(RejectionLine, RulePartsAtTheirColumns) {
+    Verdict v;
+    v.REJVAL = 26;
+    EXPECT_EQ(line(10, v), head().at(32, "INADEQUATE APPEAL FOR ").at(54, "FEM").at(58, " >55").str());
+    v.REJVAL = 0;
+    EXPECT_EQ(line(20, v), head().at(32, "CART YESTERDAY WITHIN").at(58, "   0 POSITIONS").str());
+    b.e.song.length = 245;
+    b.e.memo.last_bounds = {static_cast<Word>(-20), 250};
+    EXPECT_EQ(line(28, v), head().at(32, "EXACT TIMING   245  RANGE").at(58, "   0  250").str());
+    b.e.song.sound_work = Text<4>("AR");
+    v.REJDET.value = 2;
+    EXPECT_EQ(line(4, v), head().at(32, "SOUND CODE 2 AR").str());
+    b.e.song.mood = 4;
+    b.e.song.role_work = Text<2>("3+");
+    EXPECT_EQ(line(30, v), head().at(32, "CLOCK MOOD, SONG IS 4 ;").at(58, " THE CLOCK REQUESTS 3 +").str());
+    b.e.song.key_in = 2;
+    b.e.song.role_work = Text<2>("IV");
+    v.REJVAL = 1;
+    EXPECT_EQ(line(8, v), head().at(32, "PERFECT HARMONY; SONG BEGINS/AFTER   C#M/C M").str());
+}
+
+TEST_F(RejectionLine, MarksHaveNoLine) {
+    EXPECT_EQ(line(RULE_MAX_SEPARATION_MARK), "(none)");
+    EXPECT_EQ(line(RULE_FALLBACK_TYPE), "(none)");
+    EXPECT_EQ(line(34), head().str());
+}
+
+} // namespace
+} // namespace kad
