@@ -38,7 +38,8 @@ void OTHDAY(Editor& ed, int line) {
     for (;;) {
         DayNumber day = 0;
         Action a = Action::Enter;
-        ENTDAT(day, ' ', a, 1);
+        // Unchecked: a day outside the window is told apart here, with the window's own message.
+        ENTDAT(day, ' ', a, -1);
         if (day <= 0) break;
         if (day < ed.window.base_day - (RING_DAYS - 1) || day > ed.window.base_day) {
             fms_put("", F("DD"), 1);
@@ -56,6 +57,7 @@ void OTHDAY(Editor& ed, int line) {
         }
         if (confirm == Action::Enter || confirm == Action::F2) {
             ed.pick = 'X';
+            ed.other_day = day;
             read_day(day, other, other_tables);
             ODLIST(ed, other);
         }

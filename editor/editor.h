@@ -87,18 +87,68 @@ Text<15> FMTBRK(const Editor& ed, int n, const SONG& song);
 /// A value 0..99 as two digits; blank for 100 and more.
 Text<2> FMT2DG(int value);
 
-// ---- song_picks.cpp: artist matches and the category lists -----------------------------------------------
+// ---- song_picks.cpp: the song lists and their orders -----------------------------------------------------
 
 /// Collects the songs that share an artist with the reference ids (the previous song's when count < 1).
 void ARTMAT(Editor& ed, std::array<Word, 9>& ids, int& count);
 /// Orders the artist matches by their closest play to the current line.
 void ARTCLS(Editor& ed, const std::array<Word, 9>& ids, int count);
-/// List code of a category letter and level (level 0 taken as 1).
+/// List code of a category letter and level (level 0 taken as 1); 0 for a letter that names no category.
 Byte LSTCOD(const LISTS& lists, char letter, int level);
-/// Orders a category and level's songs by closest play into the song list.
-void CATCLS(Editor& ed, char letter, int level);
-/// Offers the song list (or a category's songs) in the list window and puts the chosen song on the line.
-void PICKSG(Editor& ed, char& letter, char& level, int start);
+/// LSTCOD, with a level of 0 first set to 1 in the caller's variable.
+Byte CLCODE(const LISTS& lists, char letter, int& level);
+/// Orders a category and level's songs by closest play into the song list; pick letter '4' or 'E' when it cannot.
+void CATCLS(Editor& ed, char letter, int& level);
+/// Orders the offered songs of the list by closest play (the theme's songs).
+void CLOSPL(Editor& ed);
+/// Sorts the first `count` songs of the list by their last play, newest first.
+void SRTLP(Editor& ed, int count);
+
+// ---- search_entry.cpp and word_match.cpp: the search entry and title and artist words ------------------
+
+/// How a search entry ended.
+struct SearchResult {
+    enum Code { Line = 0, Category = 1, TitleMatches = 2, ArtistMatches = 65, TooManyArtists = 75 };
+    Code code = Line;  ///< Line and TitleMatches: the walk's cart goes on the line
+    char letter = ' '; ///< the category and level chosen (Category)
+    int level = 1;
+};
+/// The search entry of line n: a cart, a category, or the songs of matching titles or artists.
+SearchResult SRCHEN(Editor& ed, int n);
+
+/// The words of a name, 24 characters at most each.
+using WordTable = std::array<Text<24>, 12>;
+/// Fills the song list with the carts of the titles that the typed words name; COUNT the carts found.
+void TITMAT(Editor& ed, Text<24>& text, int& count);
+/// Fills the song list with the carts of the artists that the typed words name, their ids in IDS
+/// (at most 9; NIDS 10 means more matched).
+void ARTSRC(Editor& ed, Text<24>& text, int& count, std::array<Word, 9>& ids, int& nids);
+/// True when every typed word abbreviates a word of the name, in the same order.
+bool WRDMAT(const Text<24>& text, const Text<24>& name);
+/// Splits a text into its words; a second blank in a row ends it. The result is the word count.
+int SPLWRD(const Text<24>& text, WordTable& words);
+/// True when the typed word keeps the name word's first letter and the order of its letters.
+bool WRDCMP(const Text<24>& name_word, const Text<24>& typed_word);
+/// True when the typed key letters appear among the entry's key letters in order.
+bool KEYMAT(const std::array<char, 3>& typed, const std::array<char, 3>& entry);
+
+// ---- nearest_plays.cpp: the nearest plays of the line's artist or title --------------------------------
+
+/// Fills BEFORE, AFTER, BLINKB and BLINKA for a song standing on the line.
+void NRPLAY(const Editor& ed, const SONG& song, int line, int category, int group);
+/// The offset in positions to the nearest play of identity ID in a direction (+1 after, -1 before).
+int NRSCAN(const Editor& ed, int id, int line, int direction);
+/// Whether the cart's song has the identity (its title in edition 3, else either artist).
+bool SAMART(const Editor& ed, Cart cart, int id);
+/// The offset to the nearest neighbour-table entry of the group between FROM and TO.
+int NRHOUR(const Editor& ed, int from, int to, int group);
+/// The nearest of the first N offsets in a direction.
+int NRMIN(const std::array<int, 3>& offsets, int direction, int n);
+/// The offset to show: the nearest play inside its window, else the nearest of all; marks the play.
+int NRDIST(const Editor& ed, std::array<int, 3>& offsets, const std::array<int, 3>& windows, int category,
+           std::array<char, 3>& marks, int n);
+/// Writes the day, hour and position of an offset from the line into a field.
+void NRTEXT(const Editor& ed, int line, int offset, const char* field);
 
 // ---- windows/: pop-up windows of the hour screen --------------------------------------------------------
 
@@ -118,6 +168,13 @@ void FIXTIM(Text<5>& text);
 void CATLVL(Editor& ed, int& category, int& level);
 /// The play history window of a song.
 void SNGHIS(Editor& ed, Cart cart);
+/// Offers the song list (or a category's songs) in the list window; true when a song went on the line,
+/// whose category letter and level then come back.
+bool PICKSG(Editor& ed, char& letter, int& level, int start);
+/// The theme pick (pick letter T or t): leaves the theme's songs in the song list, none when left.
+void THEMPK(Editor& ed, int line);
+/// The songs that carry a theme, in closest-play order.
+void THMSNG(Editor& ed, int theme);
 /// Fills the 36 x 24 play grid of a cart from its chain of plays; false when the chain is broken.
 void GRDFIL(Cart cart, int last_play, const HistoryWindow& window, std::array<char, 36 * 24>& grid);
 

@@ -117,6 +117,7 @@ struct Editor {
     int steps = 0;
     int list_mark = SONG_LIST;
     bool list_full = false;  ///< the last list stopped at SONG_LIST entries
+    DayNumber other_day = 0; ///< the day whose songs the other-day list holds
 
     int display_mode = 1;
     int extra_mode = 1;

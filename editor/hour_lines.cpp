@@ -492,6 +492,8 @@ void DETAIL(Editor& ed, int n, const SONG& song) {
     }
     put_main(hr, "HRROT");
     put_main(hrb, "HRROTB");
+
+    NRPLAY(ed, song, n, category, song.GRPNUM);
 }
 
 }  // namespace kad

@@ -244,6 +244,79 @@ void choose_category(Editor& ed) {
     if (walk_list(ed, 'F')) LNREDR(ed, ed.current, 'C');
 }
 
+// K: the songs of the line's category and level, closest play first.
+void category_pick(Editor& ed, char letter) {
+    LineSong& l = ed.line[ed.current];
+    if (CATNUM(ed.lists, l.category) == 0) {
+        fms_msg(F("CATNDF"));
+    } else {
+        ed.pick = letter;
+        char category = l.category;
+        int level = std::max(level_digit(l.level), 1);
+        PICKSG(ed, category, level, 1);
+    }
+    put_main("", "SELECT", ed.current);
+}
+
+// 2: the songs that share an artist with the song before the line.
+void artist_pick(Editor& ed) {
+    std::array<Word, 9> ids{};
+    int count = 0;
+    ARTMAT(ed, ids, count);
+    if (ed.offered == 0) return;
+    char category = ' ';
+    int level = 1;
+    PICKSG(ed, category, level, 1);
+}
+
+// The N walk on a line whose request has just been set.
+void start_walk(Editor& ed) {
+    ed.walk = Walk{};
+    if (walk_list(ed, 'F')) LNREDR(ed, ed.current, 'C');
+}
+
+// C or Right: the search entry, then the pick or the walk it leads to.
+void search(Editor& ed) {
+    put_main("", "SELECT", ed.current);
+    CLRDET();
+    ed.steps = 0;
+    SearchResult r = SRCHEN(ed, ed.current);
+    ed.changed = true;
+    LineSong& l = ed.line[ed.current];
+    switch (r.code) {
+        case SearchResult::ArtistMatches: {
+            char category = ' ';
+            int level = 1;
+            // The search blanked the line's columns: without a pick it shows its own song again.
+            if (!PICKSG(ed, category, level, 1)) redraw_own(ed, ed.current, 'B');
+            break;
+        }
+        case SearchResult::Category:
+            l.category = r.letter;
+            l.level = static_cast<char>('0' + r.level);
+            start_walk(ed);
+            break;
+        case SearchResult::TooManyArtists: redraw_own(ed, ed.current, 'B'); break;
+        default: LNREDR(ed, ed.current, 'C'); break;
+    }
+}
+
+// X and T: another day's songs or a theme's, offered for the line.
+bool list_pick(Editor& ed, char letter) {
+    ed.pick = letter;
+    put_main("", "SELECT", ed.current);
+    if (letter == 'X') {
+        OTHDAY(ed, ed.current);
+    } else {
+        THEMPK(ed, ed.current);
+        if (ed.offered == 0) return false;
+    }
+    char category = ' ';
+    int level = 1;
+    PICKSG(ed, category, level, letter == 'X' ? 0 : 1);
+    return true;
+}
+
 // The commands typed into SELECT. False when the hour's total need not be shown again.
 bool typed_command(Editor& ed, char letter, bool& help_again) {
     int n = ed.current;
@@ -252,6 +325,12 @@ bool typed_command(Editor& ed, char letter, bool& help_again) {
     put_main(">", "MARK", n);
     switch (letter) {
         case 'H': song_history(ed); break;
+        case 'K': category_pick(ed, 'K'); break;
+        case '2': artist_pick(ed); break;
+        case 'C': search(ed); break;
+        case 'X': list_pick(ed, 'X'); break;
+        case 'T':
+        case 't': return list_pick(ed, letter);
         case 'S': choose_category(ed); break;
         case 'O':
             l.cart = ed.pos[n].loaded_cart;
@@ -268,6 +347,10 @@ bool typed_command(Editor& ed, char letter, bool& help_again) {
             CLRDET();
             if (ed.steps > 0) {
                 step_list(ed, direction);
+            } else if (l.category == '!') {
+                artist_pick(ed);
+                help_again = true;
+                break;
             } else if (!walk_list(ed, direction)) {
                 return false;
             }
@@ -428,6 +511,7 @@ Action HRSCRN(Editor& ed) {
                 break;
             }
             case 3: total = typed_command(ed, letter, help_again); break;
+            case 16: search(ed); break;
             case 12:
             case 1:
                 leave_line(ed);

@@ -1,0 +1,187 @@
+// The search entry of a line (C or Right): a cart number or album label, else a category, else words of
+// a title, else words of an artist's name, each typed into the line's own columns.
+
+#include <string>
+
+#include "data/album_index.h"
+#include "data/hour_entry.h"
+#include "data/rotation_lists.h"
+#include "data/songs.h"
+#include "data/station_files.h"
+#include "editor/editor.h"
+#include "screen/common_messages.h"
+#include "screen/dos_services.h"
+#include "screen/fms.h"
+#include "screen/text.h"
+
+namespace kad {
+
+namespace {
+
+Text<6> F(const char* name) { return Text<6>(name); }
+
+enum class Step { Cart, Category, Title, Artist, Done };
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+std::string blanked(const char* field, int n) {
+    put_main("", field, n);
+    std::string typed;
+    return typed;
+}
+
+// The cart that a number or an album label names; 0 for none, -1 for "no cart typed".
+Cart typed_cart(const std::string& typed, int n, Action& a) {
+    if (SETUP.ALBMOD == 3) {
+        put_main("", "ST", n);
+        std::string sub;
+        a = fms_edit_in(sub, F("ST"), n, "VERANT");
+        if (a == Action::Enter) return 0;
+        Cart cart = 0;
+        ALBIDX('F', cart, Text<4>(typed), Text<2>(sub), 0);
+        return cart;
+    }
+    int number = txt_to_int(typed);
+    return number < 1 ? -1 : number;
+}
+
+bool titled_song(Cart cart) {
+    if (cart < 1 || cart > SETUP.MAXCRT) return false;
+    SONG song;
+    IOTUNE('R', cart, song);
+    return is_song(cart, song);
+}
+
+void start_search(Editor& ed) {
+    ed.break_flag = 0;
+    sys_catch_break(ed.break_flag);
+    fms_msg(F("SEARCH"));
+}
+
+}  // namespace
+
+SearchResult SRCHEN(Editor& ed, int n) {
+    SearchResult r;
+    LineSong& line = ed.line[n];
+    ed.walk.at.cart = line.cart;  // a search left without a song redraws the line as it was
+    for (const char* f : {"CLP", "TITLE", "ALBUM", "ARTIST", "ST", "SEGUES"}) put_main("", f, n);
+    Step step = Step::Cart;
+    std::string typed;
+    while (step != Step::Done) {
+        switch (step) {
+            case Step::Cart: {
+                fms_msg(F("ENTCRT"));
+                typed = blanked("ALBUM", n);
+                Action a = fms_edit_in(typed, F("ALBUM"), n, "VERANT");
+                if (a == Action::Enter || a == Action::Escape) return r;
+                if (blank(typed)) {
+                    step = Step::Category;
+                    break;
+                }
+                Cart cart = typed_cart(typed, n, a);
+                if (a == Action::Enter && SETUP.ALBMOD == 3) return r;
+                if (cart < 0) {
+                    step = Step::Category;
+                    break;
+                }
+                if (!titled_song(cart)) {
+                    fms_msg(F("NOSNG"));
+                    put_main("", "ALBUM", n);
+                    put_main("", "ST", n);
+                    break;
+                }
+                ed.walk.at.cart = cart;
+                return r;
+            }
+            case Step::Category: {
+                fms_msg(F("ENTCAT"));
+                typed = blanked("CLP", n);
+                Action a = fms_edit_in(typed, F("CLP"), n, "VERANT");
+                if (a == Action::Enter) return r;
+                if (a == Action::Escape) {
+                    step = Step::Cart;
+                    break;
+                }
+                typed.resize(3, ' ');
+                if (typed[0] == ' ') {
+                    step = Step::Title;
+                    break;
+                }
+                if (CATNUM(ed.lists, typed[0]) == 0) {
+                    ERRACT();
+                    break;
+                }
+                char c1 = typed[1] == ' ' ? '1' : typed[1], c2 = typed[2] == ' ' ? '0' : typed[2];
+                int level = 1, slot = 0;
+                CODCNV('U', level, slot, c1, c2);
+                level = level >= 1 && level <= LEVELS ? level : 1;
+                FSTCAT(ed.store, ed.lists, ed.walk.at, typed[0], level);
+                r.code = SearchResult::Category;
+                r.letter = typed[0];
+                r.level = level;
+                return r;
+            }
+            case Step::Title: {
+                fms_msg(F("ENTTIT"));
+                typed = blanked("TITLE", n);
+                Action a = fms_edit_in(typed, F("TITLE"), n, "VERANT");
+                if (a == Action::Enter) return r;
+                if (a == Action::Escape) {
+                    step = Step::Category;
+                    break;
+                }
+                if (blank(typed)) {
+                    step = Step::Artist;
+                    break;
+                }
+                start_search(ed);
+                Text<24> text(typed);
+                int count = 0;
+                TITMAT(ed, text, count);
+                if (count == 0) {
+                    fms_msg(F("NOMATC"));
+                    return r;
+                }
+                SRTLP(ed, count);
+                if (ed.list_full) fms_msg(F("LIMIT"));
+                ed.offered = ed.steps = count;
+                ed.list[0] = 1;
+                ed.walk.at.cart = ed.list[1];
+                r.code = SearchResult::TitleMatches;
+                return r;
+            }
+            case Step::Artist: {
+                fms_msg(F("ENTART"));
+                typed = blanked("ARTIST", n);
+                Action a = fms_edit_in(typed, F("ARTIST"), n, "VERANT");
+                if (a == Action::Enter || blank(typed)) return r;
+                if (a == Action::Escape) {
+                    step = Step::Title;
+                    break;
+                }
+                start_search(ed);
+                Text<24> text(typed);
+                int count = 0, nids = 0;
+                std::array<Word, 9> ids{};
+                ARTSRC(ed, text, count, ids, nids);
+                if (nids == 0) {
+                    fms_msg(F("NOMATC"));
+                    return r;
+                }
+                int used = std::min(nids, 9);
+                ARTMAT(ed, ids, used);
+                if (nids > 9) {
+                    r.code = SearchResult::TooManyArtists;
+                    ed.walk.at.cart = line.cart;
+                    return r;
+                }
+                r.code = SearchResult::ArtistMatches;
+                return r;
+            }
+            case Step::Done: break;
+        }
+    }
+    return r;
+}
+
+}  // namespace kad
