@@ -42,15 +42,18 @@ fi
 tomorrow=$(date -d tomorrow +%F)
 schedule "$tomorrow"
 
+# The newest work sheet printed for tomorrow: its hour headings carry the day as mm/dd/yy.
 work_sheet() {
-    local newest
-    newest=$(ls -t -- *28.PRN 2>/dev/null | head -1 || true)
-    if [ -z "$newest" ]; then
-        echo "run.sh: no work sheet has been printed yet."
-        return
-    fi
-    echo "run.sh: tomorrow ($tomorrow) is scheduled; its work sheet, station/$newest:"
-    cat -- "$newest"
+    local day sheet
+    day=$(date -d tomorrow +%m/%d/%y)
+    for sheet in $(ls -t -- *28.PRN 2>/dev/null); do
+        if grep -a -q "$day  *W O R K" "$sheet"; then
+            echo "run.sh: tomorrow ($tomorrow) is scheduled; its work sheet, station/$sheet:"
+            cat -- "$sheet"
+            return
+        fi
+    done
+    echo "run.sh: tomorrow ($tomorrow) is scheduled, but no work sheet of it is left in station/."
 }
 
 if [ -t 0 ] && [ -t 1 ]; then
