@@ -1,7 +1,6 @@
 // Utilities of the menu that are still being written.
 
 #include "menu/not_scheduled/not_scheduled.h"
-#include "menu/sequence/sequence.h"
 #include "menu/unschedule/unschedule.h"
 #include "screen/fms.h"
 
@@ -12,6 +11,5 @@ void not_yet() { msg_wait_esc("This choice is not available yet"); }
 
 void NOSRPT() { not_yet(); }
 void UNSKED() { not_yet(); }
-void SEQLST() { not_yet(); }
 
 }  // namespace kad
