@@ -402,7 +402,6 @@ void SEQLST() {
         case Step::Leave: break;
         }
     }
-    THANKS();
     for (int unit = 1; unit <= LAST_UNIT_CLOSED; ++unit) CLSUNT(unit);
     win_close();
 }

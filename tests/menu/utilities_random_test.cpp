@@ -7,16 +7,18 @@
 
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "menu/not_scheduled/not_scheduled.h"
 #include "menu/sequence/sequence.h"
+#include "menu/unschedule/unschedule.h"
 #include "platform/fatal.h"
 #include "screen/text.h"
-#include "tests/menu/menu_fixture.h"
+#include "tests/menu/scheduled_station.h"
 #include "tests/support/station_checker.h"
 
 namespace kad {
 namespace {
 
-class RandomKeys : public MenuTest {
+class RandomKeys : public ScheduledStation {
   protected:
     /// Queues a few hundred keys: words of the screen's vocabulary mixed with single keys of every kind.
     static void queue_random(std::mt19937& random, const std::vector<std::string>& words) {
@@ -34,18 +36,11 @@ class RandomKeys : public MenuTest {
         }
     }
 
-    /// Runs a utility as the menu does, until it returns or the keys run out.
+    /// Runs a utility on the keys, until it returns or the keys run out.
     template <class Utility>
-    void run(Utility utility) {
-        try {
-            SCRINI();
-            CLSUNT(LP_UNIT);
-            utility();
-        } catch (const Fatal&) {
-        }
-        while (_fms.open > 0) win_close();
-        file_close_range(1, MaxUnit);
-        key_clear_queue();
+    void run_keys(Utility utility) {
+        run(utility);
+        reset();
     }
 
     void expect_sound(unsigned seed) {
@@ -60,7 +55,22 @@ TEST_F(RandomKeys, SequenceList) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         queue_random(random, words);
-        run(SEQLST);
+        run_keys(SEQLST);
+        expect_sound(seed);
+    }
+}
+
+TEST_F(RandomKeys, NotScheduledReportAndUnscheduling) {
+    build_scheduled();
+    const std::vector<Cart> carts = {1, 5, 8, 4, 7, 2, 3};
+    for (DayNumber d = base() - 9; d <= base(); ++d)
+        for (int h : {1, 2, 12, 23, 24}) schedule(d, h, carts);
+    const std::vector<std::string> words = {"0315", "0314", "0312", "0201", "1299", "\t\t", "12M", "11P", "03A",
+                                            "00", "01", "02", "03", "09", "*", "B", "C", "U", "\rU", "P", "R", "\r"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        queue_random(random, words);
+        run_keys(seed % 4 == 0 ? NOSRPT : UNSKED);
         expect_sound(seed);
     }
 }
