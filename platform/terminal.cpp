@@ -328,7 +328,8 @@ bool wait_for_input(int timeout_ms) {
     if (fds[1].revents & POLLIN) drain_wake_pipe();
     if (fds[0].revents & POLLNVAL) input_ended = true;  // no standard input at all
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-        char buffer[4096];
+        // One byte at a time: what this program does not take stays in the pipe for the next one.
+        char buffer[1];
         ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got > 0) input.append(buffer, static_cast<std::size_t>(got));
         else if (got == 0 || (errno != EINTR && errno != EAGAIN)) input_ended = true;
@@ -529,7 +530,10 @@ std::string terminal_handover() {
         take_arrived();
         modes = hex({reinterpret_cast<const char*>(&original), sizeof original});
     }
-    return (mode == Mode::Terminal ? terminal_name() : std::string()) + ":" + modes + ":" + hex(input);
+    // Keys typed ahead travel in the environment, which takes only so much; a flood beyond it is dropped.
+    constexpr std::size_t most_typed_ahead = 16 * 1024;
+    std::string_view typed = std::string_view(input).substr(0, most_typed_ahead);
+    return (mode == Mode::Terminal ? terminal_name() : std::string()) + ":" + modes + ":" + hex(typed);
 }
 
 void terminal_handover_cancel() {

@@ -71,6 +71,12 @@ TEST(NoTerminal, MessagesArePlainLinesAndTheEndOfInputEndsTheProgram) {
     EXPECT_EQ(f.err, "terminal_probe: no more input while waiting for a key\n");
 }
 
+TEST(NoTerminal, TheProgramStartedInItsPlaceReadsTheRestOfTheInput) {
+    Finished f = run_probe("5k");  // 5: the probe starts itself again
+    EXPECT_EQ(f.code, 2);
+    EXPECT_EQ(f.out, "KEY 254B\n");
+}
+
 TEST(NoTerminal, AProgramStartedWithoutStandardInputEndsAtItsFirstWait) {
     Finished f = run_probe("", 0, true);
     EXPECT_EQ(f.code, 2);
