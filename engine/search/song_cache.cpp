@@ -191,7 +191,8 @@ void LDSONG(Engine& e, Cart cart) {
         unpack(e.song, e.cache.slots[static_cast<std::size_t>(slot - 1)].song);
     } else {
         UNPSNG(e);
-        CSHPUT(e);
+        // A cart the song file refuses is not cached under the fields of the song before it.
+        if (cart >= 1 && cart <= SETUP.MAXCRT) CSHPUT(e);
     }
     e.song.category = CATNUM(e.pass.lists, e.song.letter);
 }
