@@ -167,6 +167,37 @@ TEST_F(DayReportsTest, ADayWithNothingScheduledStillOpensAndEndsEachList) {
     }
 }
 
+TEST_F(DayReportsTest, TheDriverPrintsTheReportsAtTheEndOfARunAndWhenAskedForThemAlone) {
+    struct Case {
+        const char* what;
+        Word current;
+        const char* command;
+        Word stored;
+    } cases[] = {
+        {"no pass left", 1, "RUN NIBRO", 0},
+        {"reports only, the file keeps 77", 77, "MAIN 4", 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : find_files("*.PRN")) file_delete(f);
+        RUN_RECORDS r;
+        read_qtest(qtest_record::QRUN, r.run);
+        r.run.PASTAB[1] = 1;
+        r.run.PASTAB[CURPAS] = c.current;
+        r.run.PASTAB[PREPFL] = -1;
+        r.opt.WSFLAG = 1;
+        r.opt.TLFLAG = r.opt.ALFLAG = r.opt.TBFLAG = 11;
+        WRTRUN(r);
+        RUN_RECORDS in = read_run_records();
+        EXPECT_EQ(drive_run(in).str(), c.command);
+        QRUN stored;
+        read_qtest(qtest_record::QRUN, stored);
+        EXPECT_EQ(stored.PASTAB[CURPAS], c.stored);
+        EXPECT_EQ(find_files("*.PRN").size(), 1u);
+        EXPECT_EQ(line_with(report(WORK_SHEET_REPORT), "TOTAL TIME").substr(89), "60: 0");
+    }
+}
+
 TEST_F(DayReportsTest, WithNoDayEntryInUseTheReportsTakeTheRunRecord) {
     QRUN run;
     read_qtest(qtest_record::QRUN, run);

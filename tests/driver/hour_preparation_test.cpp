@@ -118,5 +118,16 @@ TEST_F(HourPreparationTest, TheLastPositionsOfAnHourAreCarriedIntoTheNext) {
     EXPECT_EQ(values(2, 6), (std::vector<int>{3, 4, 1, 2, 3, 4}));
 }
 
+TEST_F(HourPreparationTest, AfterAShortHourItsPositionsAreCarriedRightAlignedAndItsLookAheadHandedOver) {
+    mode('Y');
+    hour(1, 3, {3}, {"123"});
+    hour(2, 4, {4}, {"1234"});
+    HRPREP();
+    EXPECT_EQ(values(1, 3), (std::vector<int>{1, 2, 3}));
+    // Hour 2 goes on with what hour 1 laid ahead of itself, where its own clock slot would start afresh.
+    EXPECT_EQ(values(2, 4), (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_EQ(grid_line(1).substr(9, 3), " 1*");
+}
+
 }  // namespace
 }  // namespace kad
