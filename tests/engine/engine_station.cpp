@@ -8,10 +8,15 @@
 #include "data/run_work_file.h"
 #include "data/station_files.h"
 #include "platform/files.h"
+#include "screen/printing.h"
 
 namespace kad {
 
-void close_station() { file_close_range(1, 49); }
+void close_station() {
+    // A pass stopped half-way leaves its log report open: end it, so that the next test starts clean.
+    ENDPRT(Text<18>());
+    file_close_range(1, 49);
+}
 
 void write_engine_run(const EngineRun& run) {
     write_tiny_station(run.station);
