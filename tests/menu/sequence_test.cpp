@@ -187,6 +187,26 @@ TEST_F(SequenceList, AListOfOneElementIsTooFew) {
     EXPECT_TRUE(run()) << screen();
 }
 
+TEST_F(SequenceList, AListThatEndsBeforeItsTailIsNotOffered) {
+    build();
+    OPLP();
+    LISTS lists;
+    IOLIST('R', lists);
+    lists.tails[list_index(2, 2)] = 5;  // the chain runs on from 5 to 7
+    IOLIST('W', lists);
+    file_close_range(1, MaxUnit);
+    const std::string before = station_bytes();
+    type("B2");
+    EXPECT_FALSE(run());
+    EXPECT_NE(message().find("does not end at its recorded tail"), std::string::npos) << message();
+    key_clear_queue();
+    file_close_range(1, MaxUnit);
+    while (_fms.open > 0) win_close();
+    type("B2\x1b" "B\r" "S\x1b" "\r");
+    EXPECT_TRUE(run()) << screen();
+    EXPECT_EQ(station_bytes(), before);
+}
+
 TEST_F(SequenceList, MoreThanTwoHundredElementsAreNeverReordered) {
     // 201 songs: refused, and a later S for that list, without a walk, saves nothing.
     build({{"songs.tsv", songs_of(201, 'A')}});
