@@ -337,10 +337,14 @@ bool wait_for_input(int timeout_ms) {
     return true;
 }
 
-void note_key(KeyCode key) {
-    if (key == keys::ctrl('C')) {
-        if (Word* flag = break_flag.load()) *flag = 1;
-    }
+// Ctrl-C with a break flag set up is the break, and no key: it sets the flag and is taken off the input,
+// as DOS took it when it noticed it. Without a flag it is the key Ctrl-C.
+bool taken_as_break(KeyCode key) {
+    if (key != keys::ctrl('C')) return false;
+    Word* flag = break_flag.load();
+    if (!flag) return false;
+    *flag = 1;
+    return true;
 }
 
 void handle_terminal_events() {
@@ -605,10 +609,7 @@ KeyCode key_read() {
             if (used > 0) {
                 input.erase(0, used);
                 waited = false;
-                if (key != 0) {
-                    note_key(key);
-                    return key;
-                }
+                if (key != 0 && !taken_as_break(key)) return key;
                 continue;
             }
             waited = !wait_for_input(EscapeWaitMs);

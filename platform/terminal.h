@@ -26,8 +26,9 @@
 // A program takes the terminal by wrapping its main in run_main (platform/run_main.h); one that never calls
 // terminal_start runs headless.
 //
-// Signals: Ctrl-C (and a Break, where the terminal sends one) sets the break flag of break_catch, and
-// arrives as the key Ctrl-C as well. SIGHUP and SIGTERM set the flag too, and end the program at its next
+// Signals: Ctrl-C (and a Break, where the terminal sends one) sets the break flag of break_catch, at once,
+// even while the program works without reading keys; while a flag is set up, Ctrl-C is no key. Without
+// one, Ctrl-C is the key Ctrl-C. SIGHUP and SIGTERM set the flag too, and end the program at its next
 // wait for a key or start of a program, so that a dropped connection never cuts an update short; so does a
 // SIGINT sent from outside while no break flag is set.
 

@@ -175,6 +175,9 @@ TEST(TerminalInTmux, CtrlCSetsTheBreakFlagDuringLongWork) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     t.keys("C-c");
     EXPECT_TRUE(t.wait_for("BROKE", 3)) << t.screen();
+    t.keys("k");
+    EXPECT_TRUE(t.wait_for("KEY 254B"));
+    EXPECT_TRUE(t.wait_for("\n  254B\n")) << "the break is no key: " << t.screen();
     t.keys("1");
     EXPECT_EQ(t.exit_line(), "EXIT=0");
 }
