@@ -33,7 +33,7 @@ Recycling recycling(const Judging& in) {
             in.pass.options.RCYHRS.get(1), in.pass.options.RCYHRS.get(2)};
 }
 
-/// The window scan over the grid around a position, TIME minutes each way from its start. Forward it ends
+/// The window scan over the grid around a position, WINDOW minutes each way from its start. Forward it ends
 /// at the first position that starts after the window; backward it ends the whole scan at the first
 /// position of this column or the two before it that ends before the window, and then, from the column two
 /// before down to column 1, at the first that starts at or before it. CARTS_ONLY leaves empty positions out
@@ -347,7 +347,7 @@ char MSPWIN(const Judging& in, int column) {
     const Recycling r = recycling(in);
     const int h = in.hour.hour;
     const bool outside = h < r.first || h > r.last;
-    return r.on && r.letter != ' ' && in.pass.control.letter46 == 'N' && outside && r.first + 2 <= column &&
+    return r.on && static_cast<unsigned char>(r.letter) > ' ' && in.pass.control.letter46 == 'N' && outside && r.first + 2 <= column &&
                    column <= r.last + 2
                ? 'Y'
                : 'N';

@@ -131,7 +131,7 @@ TimingWindow TIMWIN(const Judging& in, int pos, const QHRA& a, const QHRB& b) {
     int here = 0;  // the segment of POS, 0-based
     for (int p = 1; p <= N; ++p) {
         const GridPosition& g = grid.get(column, p);
-        if (p > 1 && g.mark != ' ' && g.mark != 'U') fixed_item();
+        if (p > 1 && g.mark != ' ' && g.mark != '\0' && g.mark != 'U') fixed_item();
         const int start = chain.back().end;
         chain.push_back({g.cart > 0 ? 4 : 3, start, start + g.length});
         if (p == pos) here = static_cast<int>(chain.size()) - 1;
