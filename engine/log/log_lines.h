@@ -5,6 +5,8 @@
 // Every fixed word of the log is a text of LOGMSG with the column of its value; a station of another
 // language replaces them from SCHD.TRN beside the programs.
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "engine/pass_state.h"
@@ -23,18 +25,51 @@ struct LogText {
 /// LOGMSG, the message table: built-in English texts, replaceable from SCHD.TRN.
 extern Table1<LogText, LOG_TEXTS> LOGMSG;
 
-/// An 80-column log line built from blanks; nothing is written outside it.
-struct LogLine {
-    Text<LOG_COLUMNS> text;
-    /// Puts TEXT at column COL (1-based); what would pass column 80 is dropped.
-    void at(int col, std::string_view s);
-    /// Puts a number right-aligned in WIDTH columns at COL.
-    void number(int col, long value, int width);
+/// A number right-aligned and blank-filled in WIDTH characters; one too wide for them shows as all
+/// nines (after its '-' when negative), never as its first digits.
+std::string number_text(long value, int width);
+
+/// A line of N columns built from blanks; nothing is written outside it.
+template <std::size_t N>
+struct ColumnLine {
+    Text<N> text;
+    /// Puts TEXT at column COL (1-based); what would fall outside columns 1..N is dropped.
+    void at(int col, std::string_view s) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const int c = col + static_cast<int>(i);
+            if (c >= 1 && c <= static_cast<int>(N)) text[static_cast<std::size_t>(c - 1)] = s[i];
+        }
+    }
+    /// Puts a number right-aligned and blank-filled in WIDTH columns at COL (see number_text).
+    void number(int col, long value, int width) {
+        if (width >= 1) at(col, number_text(value, width));
+    }
     void put(int col, char c) { at(col, std::string_view(&c, 1)); }
+    /// Columns 1..LAST as they stand, trailing blanks included.
+    std::string_view first(int last) const {
+        return text.view().substr(0, static_cast<std::size_t>(std::clamp(last, 0, static_cast<int>(N))));
+    }
 };
+
+/// The 80-column log line.
+using LogLine = ColumnLine<LOG_COLUMNS>;
 
 /// Puts the built-in texts back into LOGMSG.
 void reset_log_texts();
+
+/// The first COUNT characters (0..26) of text N; nothing for an N outside the table.
+std::string_view log_text(int n, int count = 26);
+/// MSGLEN(N), the value column of text N within its 26 characters; 0 outside the table.
+int log_column(int n);
+/// Puts the first COUNT characters of text N at COL; returns its value column, COL + MSGLEN(N) - 1.
+int put_text(LogLine& line, int col, int n, int count = 26);
+/// The texts that hold built-in wording; the rest of the table is spare.
+int built_in_log_texts();
+/// Line N of a SCHD.TRN that holds text N as the table has it now.
+std::string trn_line(int n);
+
+/// The gate of the ordinary lines: switch A or switch B is 'Y' ('B' counts as off).
+bool ordinary_gate(const LogSwitches& log);
 
 /// Loads SCHD.TRN from the program's directory into LOGMSG; a missing file ends the program.
 void LDTRN();
@@ -58,7 +93,9 @@ void LNKEYS(const Engine& e, char mode, int& p, LogLine& line, int key, int n);
 /// A 24-character artist label: slot N of the hour's artists, or artist |V| of 11TA.DAT.
 Text<24> LBL24(const Engine& e, int n, int v);
 
-/// True when the position-level gate lets a line about the candidate through.
+/// True when the position-level gate lets a line about the candidate through: an output is on, the
+/// candidate is the traced cart (if any), the rule's priority reaches the policy's minimum and its
+/// category and level are logged.
 bool position_gate(const Engine& e);
 
 /// Start of the pass, with the start time.

@@ -2,6 +2,9 @@
 // The engine's reports: the category summary, the pattern and rejection reports, the quota lines, the
 // end-time lines and the table of the day's positions.
 
+#include <string>
+
+#include "engine/log/log_lines.h"
 #include "engine/pass_state.h"
 
 namespace kad {
@@ -28,6 +31,11 @@ void LNETIM(const Engine& e, const Text<8>& time, int hours, int minutes, int se
 void POSTAB(const Engine& e);
 /// A time of the grid (minutes from its start) as six characters.
 Text<6> HRTIMT(const Engine& e, int minutes);
+/// A date as three two-column numbers: month first when the station's date order is 1, year last.
+std::string report_date(int month, int day, int year);
+/// The heading of the summary and the position table: call letters, and the date the engine started.
+LogLine report_heading(const Engine& e);
+
 /// Sets the log's 12-hour hour and letter from the current hour.
 void HR12L(HourSetup& hour);
 

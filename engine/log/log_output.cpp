@@ -1,0 +1,59 @@
+// The 80-column log line, the two outputs of the log and the gates that decide whether a line is built.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log/log_lines.h"
+#include "platform/files.h"
+#include "screen/printing.h"
+
+namespace kad {
+
+std::string number_text(long value, int width) {
+    std::string digits = std::to_string(value);
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    if (digits.size() > w) {
+        // A count cut to its first digits would read as a smaller count: it shows as the widest one.
+        digits.assign(w, '9');
+        if (value < 0 && w > 0) digits[0] = '-';
+    }
+    return std::string(w - digits.size(), ' ') + digits;
+}
+
+int put_text(LogLine& line, int col, int n, int count) {
+    line.at(col, log_text(n, count));
+    return col + log_column(n) - 1;
+}
+
+bool ordinary_gate(const LogSwitches& log) { return log.A == 'Y' || log.B == 'Y'; }
+
+bool position_gate(const Engine& e) {
+    const LogSwitches& log = e.log;
+    if (log.A == 'N' && log.B == 'N') return false;
+    const QPOL& policy = log.policy;
+    if (policy.traced_cart > 0 && policy.traced_cart != e.song.cart) return false;
+    if (policy.min_priority != 0 && e.search.RULEPR < policy.min_priority) return false;
+    const int c = e.song.category, l = e.song.level;
+    if (c >= 1 && c <= CATEGORIES && l >= 1 && l <= LEVELS && policy.log_flags[log_flag_index(c, l)] == 'N')
+        return false;
+    return true;
+}
+
+void OUTLIN(const LogSwitches& log, const LogLine& line) {
+    const std::string_view written = line.text.trimmed();
+    if (log.B != 'N') prt_line(written);
+    if (log.A == 'Y') console_line(written);
+}
+
+void LNBLNK(const LogSwitches& log) {
+    if (log.B == 'Y') prt_line(" ");
+    if (log.A == 'Y') console_line(" ");
+}
+
+void LNMSG(int n, int& p, LogLine& line) {
+    const int count = std::max(0, log_column(n) - 1);
+    line.at(p, log_text(n, count));
+    p += count;
+}
+
+} // namespace kad
