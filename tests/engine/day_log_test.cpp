@@ -58,14 +58,6 @@ class DayLog : public ::testing::Test {
     }
 };
 
-/// TEXT over LINE from column COL.
-std::string over(std::string line, int col, std::string_view text) {
-    const auto at = static_cast<std::size_t>(col - 1);
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-    return line;
-}
-
 /// A row of the summary's rule table with every count 0.
 std::string rule_row(std::string_view left, std::string_view right) {
     std::string row = padded("");

@@ -87,6 +87,14 @@ inline std::string from(int col, std::string_view text) {
     return std::string(static_cast<std::size_t>(col - 1), ' ') + std::string(text);
 }
 
+/// TEXT over LINE from column COL; the line grows as far as the text reaches.
+inline std::string over(std::string line, int col, std::string_view text) {
+    const auto at = static_cast<std::size_t>(col - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+    return line;
+}
+
 /// LINE padded with blanks to WIDTH columns.
 inline std::string padded(std::string line, std::size_t width = 80) {
     if (line.size() < width) line.resize(width, ' ');
