@@ -1,5 +1,7 @@
 // The hour's quota lines, written after each placement of an ordinary pass.
 
+#include <string>
+
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
 #include "screen/printing.h"
@@ -16,14 +18,19 @@ QuotaState QUOTAR(Engine& e) {
         const char status = e.grid.status_of(h, p);
         if (lines) {
             const bool closed = e.hour.marks[static_cast<std::size_t>(p - 1)] == 'F';
-            prt_line(" POS " + number_text(p, 2) + " CAT " + std::string(1, status) + " PAT " +
-                     number_text(e.hour.pattern[p], 2) + (closed ? " NOT AVAILABLE" : " AVAILABLE"));
+            std::string line = " POS ";
+            line.append(number_text(p, 2)).append(" CAT ").append(1, status).append(" PAT ");
+            line.append(number_text(e.hour.pattern[p], 2)).append(closed ? " NOT AVAILABLE" : " AVAILABLE");
+            prt_line(line);
         }
         if (status == e.song.letter && e.pass.day_grid.at(p, h) > 0) ++q.placed;
     }
     if (lines) {
         prt_line("");
-        prt_line(" " + number_text(q.placed, 2) + " SCHEDULED " + number_text(q.quota, 2) + " QUOTA.   ");
+        std::string line = " ";
+        line.append(number_text(q.placed, 2)).append(" SCHEDULED ").append(number_text(q.quota, 2));
+        line.append(" QUOTA.   ");
+        prt_line(line);
         prt_line("");
     }
     return q;

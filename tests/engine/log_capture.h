@@ -44,9 +44,17 @@ class LogCapture {
     /// Lines that reached the console.
     std::vector<std::string> console;
 
+    /// The end of the name of a print file of that report number.
+    static std::string suffix_of(int number) {
+        std::string suffix = std::to_string(number % 100);
+        if (suffix.size() < 2) suffix.insert(suffix.begin(), '0');
+        suffix.append(".PRN");
+        return suffix;
+    }
+
     /// The lines of the print file of that report number (the last two digits of its name).
     static std::vector<std::string> report(int number) {
-        const std::string suffix = (number < 10 ? "0" : "") + std::to_string(number) + ".PRN";
+        const std::string suffix = suffix_of(number);
         std::vector<std::string> lines;
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
             const std::string name = entry.path().filename().string();
@@ -67,7 +75,7 @@ class LogCapture {
 
     /// True when the directory holds a print file of that report number.
     static bool has_report(int number) {
-        const std::string suffix = (number < 10 ? "0" : "") + std::to_string(number) + ".PRN";
+        const std::string suffix = suffix_of(number);
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
             const std::string name = entry.path().filename().string();
             if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
