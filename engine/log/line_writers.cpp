@@ -27,7 +27,7 @@ std::string_view album_sub(const Engine& e) { return e.song.ALBSUB.view(); }
 } // namespace
 
 int LNPFX(const Engine& e, LogLine& line) {
-    if (!ordinary_gate(e.log)) return 2;
+    // The lines that start with it have passed their own gates.
     line = LogLine{};
     line.at(2, e.song.ALBCOD.view());
     if (SETUP.ALBMOD != 3) return 7;

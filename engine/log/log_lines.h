@@ -84,7 +84,8 @@ void LNBLNK(const LogSwitches& log);
 /// Copies the first MSGLEN(N) - 1 characters of text N at the running column P and advances P.
 void LNMSG(int n, int& p, LogLine& line);
 
-/// Starts a song line with the current song's album code; returns the next free column.
+/// Starts a song line afresh with the current song's album code; returns the next free column. Its
+/// callers apply their own gates first.
 int LNPFX(const Engine& e, LogLine& line);
 
 /// The key part of a harmony rejection line.
