@@ -509,8 +509,8 @@ Status PRETST(Engine& e, int pos, int& key) {
         out.B = print ? 'Y' : 'N';
         LogLine line;
         line.at(1, " POS " + std::string(txt_from_int<2>(pos).view()) + " IN HOUR " +
-                       std::string(txt_from_int<2>(h).view()) + " FOR CAT " + std::string(1, e.song.letter));
-        line.at(23, reason);
+                       std::string(txt_from_int<2>(h).view()) + " FOR CAT " + std::string(1, e.song.letter) +
+                       std::string(reason));
         OUTLIN(out, line);
     };
     const Judging in = judging(e);
