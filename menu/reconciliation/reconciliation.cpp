@@ -167,6 +167,8 @@ Step edit_line(Reconciliation& r) {
         return r.line > POSITIONS ? Step::Prompt : Step::Lines;
     };
     auto line_above = [&] {
+        put("", "RECON", p);
+        put("", "ST", p);
         --r.line;
         return r.line == 0 ? Step::Date : Step::Lines;
     };
