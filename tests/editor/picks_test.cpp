@@ -1,7 +1,9 @@
 #include "tests/editor/editor_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "data/catalog.h"
 #include "data/hour_entry.h"
 #include "data/names.h"
 #include "data/station_files.h"
@@ -50,6 +52,13 @@ TEST(WordMatch, SplitsAtOneBlankAndStopsAtTwo) {
 
 class PicksTest : public EditorTest {
   protected:
+    /// Ends the editor's run as its exit would, so that another run starts afresh on the same station.
+    void restart() {
+        fms_close_lib();
+        file_close_range(1, 49);
+        key_clear_queue();
+        ed = Editor{};
+    }
     /// The carts of the song list as offered.
     std::vector<Word> offered() const {
         return std::vector<Word>(ed.list.begin() + 1, ed.list.begin() + 1 + ed.offered);
@@ -254,6 +263,123 @@ TEST_F(PicksTest, AnArtistPlayOfYesterdayCountsFromTheFirstLine) {
     CLRDET();
     NRPLAY(ed, song, 1, CATNUM(ed.lists, song.CAT), 0);
     EXPECT_EQ(row(24, 26, 12), "YESTR " + std::string(HRTEXT(24).view()) + " 20");
+}
+
+TEST_F(PicksTest, ThemeTakesASongThatCarriesTheTheme) {
+    key_push(BiosKey::Enter);
+    type("T");
+    type("1");
+    key_push(BiosKey::Tab);
+    key_push(BiosKey::F2);
+    key_push(BiosKey::Enter);  // the first song of the theme, nearest play first
+    run({});
+    Cart cart = ed.line[1].cart;
+    ASSERT_GT(cart, 0);
+    SONG_CATALOG slot;
+    IOSCAT('R', cart, slot);
+    bool carries = false;
+    for (int k = 1; k <= 10; ++k) carries = carries || slot.themes[k] == 1;
+    EXPECT_TRUE(carries);
+    EXPECT_EQ(ed.pick, 'T');
+    EXPECT_EQ(title(1), title_of(cart).substr(0, 24));
+}
+
+TEST_F(PicksTest, ThemeNumbersOutsideTheCatalogAreAskedAgain) {
+    key_push(BiosKey::Enter);
+    type("T");
+    type("999");
+    key_push(BiosKey::Tab);
+    run({});
+    EXPECT_EQ(message().substr(0, 26), "A theme number is 1 to 990");
+}
+
+/// Dates as the sample station types them: month first.
+void type_date(DayNumber day) {
+    YMD d = day_to_ymd(day);
+    char text[5];
+    std::snprintf(text, sizeof text, "%02d%02d", d.month, d.day);
+    key_push_text(text);
+}
+
+TEST_F(PicksTest, AnotherDaysSongsAreOfferedHourByHour) {
+    // A saved hour 1 on the oldest day of the window, then X on hour 2 for that same day.
+    key_push(BiosKey::Enter);
+    type("K");
+    key_push(BiosKey::Enter);
+    run({BiosKey::PgDn});
+    Word saved = ed.grid.at(1, 1);
+    DayNumber day = ed.day;
+    ASSERT_GT(saved, 0);
+    restart();
+    key_push(BiosKey::Enter);
+    type("X");
+    type_date(day);
+    key_push(BiosKey::F2);
+    key_push(BiosKey::Down);  // past the marker of hour 1
+    key_push(BiosKey::Enter);
+    run({});
+    EXPECT_EQ(ed.list[1], HOUR_MARKER + 1);
+    EXPECT_EQ(ed.line[1].cart, saved);
+    EXPECT_EQ(ed.pick, 'X');
+}
+
+TEST_F(PicksTest, AnotherDayOutsideTheWindowIsRefusedAndTheBaseDayTaken) {
+    run({BiosKey::Esc});
+    DayNumber base = ed.window.base_day;
+    restart();
+    key_push(BiosKey::Enter);
+    type("X");
+    type_date(base - 36);
+    run({});
+    EXPECT_EQ(message().substr(0, 20), "That day is not one ");
+    restart();
+    key_push(BiosKey::Enter);
+    type("X");
+    type_date(base);
+    key_push(BiosKey::F2);
+    run({});
+    EXPECT_EQ(ed.offered, 24);  // an empty day: only the hour markers
+    EXPECT_EQ(row(3, 42, 10), "   ------ ");
+}
+
+TEST_F(PicksTest, ArtistMatchesOfTheSongBeforeTheLine) {
+    key_push(BiosKey::Enter);
+    type("K");
+    key_push(BiosKey::Enter);
+    key_push(BiosKey::Down);
+    type("2");
+    run({});
+    Cart before = ed.line[1].cart;
+    ASSERT_GT(before, 0);
+    std::size_t b = static_cast<std::size_t>(before);
+    for (Word cart : offered()) {
+        std::size_t c = static_cast<std::size_t>(cart);
+        EXPECT_NE(cart, before);
+        EXPECT_TRUE(ed.songs.artist1[c] == ed.songs.artist1[b] || ed.songs.artist2[c] == ed.songs.artist1[b] ||
+                    (ed.songs.artist2[b] != 0 &&
+                     (ed.songs.artist1[c] == ed.songs.artist2[b] || ed.songs.artist2[c] == ed.songs.artist2[b])))
+            << cart;
+    }
+}
+
+TEST_F(PicksTest, ACategoryWithMoreThanAThousandSongsIsRefusedAndAListStopsAtAThousand) {
+    run({BiosKey::Enter});
+    char letter = ed.line[1].category;
+    int level = 1, category = CATNUM(ed.lists, letter);
+    ed.lists.counts[list_index(category, 1)] = 1001;
+    ed.pick = 'K';
+    CATCLS(ed, letter, level);
+    EXPECT_EQ(ed.pick, '4');
+    EXPECT_EQ(ed.offered, 0);
+
+    // A song table whose list codes say more than the counts do: the list stops at 1,000 and says so.
+    ed.lists.counts[list_index(category, 1)] = 1000;
+    ed.songs.count = 1200;
+    Byte code = LSTCOD(ed.lists, letter, 1);
+    for (std::size_t c = 1; c <= 1200; ++c) ed.songs.list_code[c] = code;
+    CATCLS(ed, letter, level);
+    EXPECT_EQ(ed.offered, SONG_LIST);
+    EXPECT_TRUE(ed.list_full);
 }
 
 }  // namespace
