@@ -8,8 +8,10 @@
 namespace kad {
 
 int view_top(int terminal_rows, int cursor_row) {
-    if (terminal_rows >= ScreenRows || cursor_row < terminal_rows) return 0;
-    return std::clamp(cursor_row - terminal_rows + 1, 0, ScreenRows - std::max(terminal_rows, 1));
+    if (terminal_rows >= ScreenRows) return 0;
+    int bottom = ScreenRows - std::max(terminal_rows, 1);  // the view that ends with the screen's last row
+    if (cursor_row > bottom) return bottom;
+    return std::clamp(cursor_row - 1, 0, bottom);  // the cursor on the second row, below a message
 }
 
 TerminalImage compose_view(std::span<const Cell> screen, int terminal_rows, int terminal_cols, int top) {

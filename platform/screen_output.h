@@ -1,10 +1,11 @@
 #pragma once
 // What a terminal shows of the 25 x 80 screen, and the escape sequences that bring it up to date.
 //
-// A terminal with fewer than 25 rows shows a view that follows the cursor: rows 0 to n-1 while the cursor
-// is in them, else the n rows that end at the cursor's row. While the view does not begin at row 0, a
-// message on the message line (row 0) is shown on the terminal's first row in place of the row that would
-// be there, so that a message or prompt is never out of sight. Columns past the terminal's width are cut.
+// A terminal with fewer than 25 rows (24 is a common default) shows the last rows of the screen, 1 to 24,
+// and the message line (row 0), whenever it holds a message, on its first row in place of row 1: the
+// message and the screen's bottom rows are always in sight. When the cursor is above the view's second
+// row, the view moves up until the cursor is on its second row (at the top, rows 0 to 23), so that the
+// cursor is never out of sight or under a message. Columns past the terminal's width are cut.
 
 #include <span>
 #include <string>

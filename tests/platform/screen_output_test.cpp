@@ -73,11 +73,15 @@ TEST(ScreenOutput, ColoursAndMonochrome) {
 }
 
 TEST(ScreenOutput, ASmallTerminalFollowsTheCursorAndKeepsTheMessageInSight) {
-    EXPECT_EQ(view_top(25, 24), 0);
-    EXPECT_EQ(view_top(24, 23), 0);
-    EXPECT_EQ(view_top(24, 24), 1);
-    EXPECT_EQ(view_top(20, 24), 5);
-    EXPECT_EQ(view_top(50, 24), 0);
+    struct Case {
+        int terminal_rows, cursor_row, top;
+    } cases[] = {
+        {25, 24, 0}, {50, 24, 0},                            // the whole screen fits
+        {24, 24, 1}, {24, 12, 1}, {24, 2, 1},                // rows 1 to 24, the message over row 1
+        {24, 1, 0},  {24, 0, 0},                             // the cursor on row 1: rows 0 to 23
+        {20, 24, 5}, {20, 6, 5},  {20, 5, 4}, {20, 3, 2},    // smaller: the cursor kept on the second row
+    };
+    for (const auto& c : cases) EXPECT_EQ(view_top(c.terminal_rows, c.cursor_row), c.top) << c.cursor_row;
 
     Screen screen{};
     for (int r = 1; r < ScreenRows; ++r) at(screen, r, 0) = Cell{static_cast<Byte>('A' + r), 0x07};

@@ -202,19 +202,19 @@ TEST(TerminalInTmux, TheShellHasTheTerminalUntilItEnds) {
     EXPECT_TRUE(t.modes_restored());
 }
 
-TEST(TerminalInTmux, TheNextProgramTakesTheScreenOverAndA24RowTerminalFollowsTheCursor) {
+TEST(TerminalInTmux, TheNextProgramTakesTheScreenOverAndA24RowTerminalShowsTheBottomRows) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
     Tmux t(dir.path(), 24);
     ASSERT_TRUE(t.wait_for("PROBE READY"));
-    // The cursor is on row 24, below a 24-row terminal: the view shows rows 1 to 24.
+    // A 24-row terminal shows rows 1 to 24 while there is no message.
     std::string screen = t.screen();
     EXPECT_EQ(screen.substr(0, screen.find('\n')), "  PROBE READY") << screen;
     EXPECT_NE(screen.find("  BOTTOM ROW"), std::string::npos) << screen;
 
     t.keys("5 k");  // the probe starts itself in its place; a key typed meanwhile is not lost
     EXPECT_TRUE(t.wait_for("\n  254B\n")) << t.screen();  // the second program's list: that key alone
-    // The view still ends at the cursor's row, so the message (row 0) stands in for row 1 on top.
+    // A message (row 0) stands in for row 1 on top.
     EXPECT_EQ(t.screen().substr(0, t.screen().find('\n')), "KEY 254B") << t.screen();
 
     t.tmux("resize-window -t probe -x 100 -y 30");  // a larger terminal: the whole screen, nothing beside it
