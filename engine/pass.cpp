@@ -5,6 +5,7 @@
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
+#include "engine/rules/separation.h"
 #include "engine/rules/stages.h"
 #include "engine/run_records.h"
 #include "engine/search/hour_setup.h"
@@ -198,6 +199,7 @@ void load_run(Engine& e) {
     }
     IOQDAY(e, 'R');
     LDCIDX(e);
+    index_comparison_day(e);
     POSTXT(e);
     read_qtest(qtest_record::QRANGE, pass.range);
     read_qtest(qtest_record::QORDER, pass.order);

@@ -327,6 +327,14 @@ struct HourArtist {
     Text<24> name;
 };
 
+/// The comparison day's carts by cart, artist and title, for the yesterday tests. It is built once the
+/// day and the per-cart index are loaded, and both stay as they are for the pass. A place is
+/// (hour - 1) x 20 + position - 1.
+struct ComparisonIndex {
+    bool built = false;
+    std::unordered_map<int, std::vector<std::uint16_t>> by_cart, by_artist, by_title;
+};
+
 /// What the rule stages leave for later tests, the rejection line and the reports.
 struct RuleMemo {
     PositionFlags flags;
@@ -339,6 +347,7 @@ struct RuleMemo {
     int REJKND = -1;
     int max_separation_songs = 0;
     int memo_key = 0;           ///< key of the last "no mood setting possible" line
+    ComparisonIndex comparison;
 };
 
 // ------------------------------------------------------------------------------------------ rotation

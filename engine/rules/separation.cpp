@@ -1,6 +1,9 @@
 #include "engine/rules/separation.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/rules/neighbours.h"
 
@@ -234,6 +237,61 @@ Verdict TYESTD(const Judging& in, int now, int yposition, int yhour) {
     return v;
 }
 
+void index_comparison_day(Engine& e) {
+    ComparisonIndex& index = e.memo.comparison;
+    index = ComparisonIndex{};
+    for (int hour = 1; hour <= 24; ++hour)
+        for (int p = 1; p <= 20; ++p) {
+            const int y = e.pass.comparison.at(p, hour);
+            if (y <= 0) continue;
+            const auto place = static_cast<std::uint16_t>((hour - 1) * 20 + p - 1);
+            index.by_cart[y].push_back(place);
+            for (int a : {CartIndex::of(e.carts.artist1, y), CartIndex::of(e.carts.artist2, y)})
+                if (a != 0) index.by_artist[a].push_back(place);
+            if (const int t = CartIndex::of(e.carts.title, y); t != 0) index.by_title[t].push_back(place);
+        }
+    index.built = true;
+}
+
+namespace {
+
+/// The order in which the yesterday walk reaches a place of the comparison day from position POS of hour
+/// H: the rest of the hour, the later hours, the hour back to its start, the earlier hours back.
+std::pair<int, int> walk_order(int place, int h, int pos) {
+    const int hour = place / 20 + 1, p = place % 20 + 1;
+    if (hour == h && p >= pos) return {0, p};
+    if (hour > h) return {1, place};
+    if (hour == h) return {2, -p};
+    return {3, -place};
+}
+
+/// The yesterday walk over the places of the comparison day that hold the song's cart, one of its artists
+/// or its title: the only ones where one of the three rules can fail.
+Verdict indexed_walk(const Judging& in, int pos, int now) {
+    const ComparisonIndex& index = in.memo.comparison;
+    std::vector<int> places;
+    const auto add = [&](const std::unordered_map<int, std::vector<std::uint16_t>>& map, int key) {
+        if (key == 0) return;
+        if (const auto found = map.find(key); found != map.end()) places.insert(places.end(), found->second.begin(), found->second.end());
+    };
+    add(index.by_cart, in.song.cart);
+    add(index.by_artist, in.song.artist1);
+    if (in.song.artist2 != in.song.artist1) add(index.by_artist, in.song.artist2);
+    add(index.by_title, in.song.title);
+    const int h = in.hour.hour;
+    std::sort(places.begin(), places.end(),
+              [&](int a, int b) { return walk_order(a, h, pos) < walk_order(b, h, pos); });
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    Verdict v;
+    for (int place : places) {
+        v = TYESTD(in, now, place % 20 + 1, place / 20 + 1);
+        if (v.failed()) return v;
+    }
+    return v;
+}
+
+} // namespace
+
 Verdict TYSTWK(const Judging& in, int pos, int now) {
     Verdict v;
     const int c = song_category(in);
@@ -241,6 +299,7 @@ Verdict TYSTWK(const Judging& in, int pos, int now) {
     bool gated = false;
     for (int rule : {20, 22, 21}) gated = gated || in.formats.RULPRI[rule][c] > in.search.TSTLVL;
     if (!gated) return v;
+    if (in.memo.comparison.built) return indexed_walk(in, pos, now);
     const int h = in.hour.hour;
     const auto at = [&](int hour, int p) -> bool {
         if (in.pass.comparison.at(p, hour) <= 0) return false;

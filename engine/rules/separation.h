@@ -20,6 +20,8 @@ Verdict TGROUP(const Judging& in, int pos, int window);
 
 /// Rule 17: the cart's last play lies within LIMIT positions of NOW, by time of day; REJVAL the distance.
 Verdict TLASTP(const Judging& in, int now, int limit);
+/// Indexes the comparison day for the yesterday tests, once the day and the per-cart index are loaded.
+void index_comparison_day(Engine& e);
 /// Rules 20, 21, 22: the yesterday tests over the comparison day; the verdict names the failed rule.
 Verdict TYSTWK(const Judging& in, int pos, int now);
 /// Rules 20, 21, 22 against the cart at (YHOUR, YPOSITION) of the comparison day.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/rules/separation.h"
 #include "tests/engine/rule_bench.h"
 
@@ -130,6 +132,37 @@ TEST(Separation, YesterdayRulesAndTheirLimits) {
     for (int q : {20, 21, 22}) b.priority(q, 2);
     b.e.search.TSTLVL = 2;
     EXPECT_EQ(TYSTWK(in, POS, b.now(POS)).result, 'P');
+}
+
+TEST(Separation, IndexedYesterdayWalkFindsWhatTheFullWalkFinds) {
+    std::mt19937 draw(7);
+    const auto pick = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200; ++round) {
+        RuleBench b;
+        for (int q : {20, 21, 22}) b.priority(q, 1 + pick(3));
+        for (int k : {8, 9, 10}) b.policy(k, pick(30));
+        for (int k = 20; k < 60; ++k) {
+            b.e.carts.artist1[static_cast<std::size_t>(k)] = static_cast<Word>(pick(4) == 0 ? b.ARTIST : 300 + pick(3));
+            b.e.carts.artist2[static_cast<std::size_t>(k)] = static_cast<Word>(pick(5) == 0 ? b.ARTIST : pick(2) * 301);
+            b.e.carts.title[static_cast<std::size_t>(k)] = static_cast<Word>(pick(6) == 0 ? b.TITLE : 400 + pick(3));
+        }
+        b.e.song.artist2 = static_cast<Word>(pick(2) * 301);
+        for (int h = 1; h <= 24; ++h)
+            for (int p = 1; p <= 20; ++p)
+                if (pick(3) != 0) b.e.pass.comparison.at(p, h) = static_cast<Word>(pick(8) == 0 ? b.SONG : 20 + pick(40));
+        b.e.hour.hour = 1 + pick(24);
+        b.e.search.TSTLVL = pick(2);
+        const int pos = 1 + pick(20);
+        const int now = (b.e.hour.hour - 1) * 20 + b.e.pass.PTBASE - 1 + pos;
+        const Verdict walked = TYSTWK(b.in(), pos, now);
+        index_comparison_day(b.e);
+        const Verdict indexed = TYSTWK(b.in(), pos, now);
+        ASSERT_EQ(indexed.result, walked.result) << "round " << round;
+        if (walked.failed()) {
+            ASSERT_EQ(indexed.rule, walked.rule) << "round " << round;
+            ASSERT_EQ(indexed.REJVAL, walked.REJVAL) << "round " << round;
+        }
+    }
 }
 
 TEST(Separation, MaximumSeparation) {
