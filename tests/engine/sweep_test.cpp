@@ -149,6 +149,15 @@ void adjust(Sweep& s, const EngineRun& run) {
         o.SHFLAG[c] = static_cast<Byte>(s.chance(30) ? s.pick(0, 24) : 0);
         o.RCYCAT[c] = static_cast<Byte>(s.chance(50) ? 'R' : ' ');
     }
+    if (s.chance(20)) {
+        // The log on, to a print file, with a random policy.
+        o.LOGSWB = 101;
+        QPOL policy;
+        for (char& flag : policy.log_flags) flag = s.chance(80) ? 'Y' : 'N';
+        policy.min_priority = static_cast<Byte>(s.chance(50) ? 0 : s.pick(1, 9));
+        policy.traced_cart = static_cast<Word>(s.chance(70) ? 0 : s.pick(1, run.station.maxcrt + 2));
+        write_qtest(qtest_record::QPOL, policy);
+    }
     const int h1 = s.pick(1, 24), h2 = s.pick(h1, 24);
     o.RCYHRS = {};
     o.RCYHRS[1] = static_cast<Word>(h1);
