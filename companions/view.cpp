@@ -19,13 +19,15 @@ namespace {
 constexpr char ESC = 0x1B, FORM_FEED = 0x0C;
 
 /// The file's text without printer control: an escape and the byte after it go, other control bytes go,
-/// a form feed starts a new page with a rule; a line that held only control ('+' lines) is dropped.
+/// a form feed starts a new page with a rule; a '+' line that carries control codes (how the reports send
+/// their printer strings) is dropped whole, as is any line that held nothing but control.
 std::string printable_text(const std::string& raw) {
     std::string out, line;
     bool had_control = false;
     auto end_line = [&] {
         bool blank = line.find_first_not_of(' ') == std::string::npos;
-        if (!(had_control && blank)) out += cp437_to_utf8(line) + "\n";
+        bool control_line = had_control && (blank || line.starts_with('+'));
+        if (!control_line) out += cp437_to_utf8(line) + "\n";
         line.clear();
         had_control = false;
     };
