@@ -1,5 +1,8 @@
 // The event lines of the scheduling log. Every fixed word comes from the message table; a value goes to
 // the value column of its text, so that a translated table moves the values with its words.
+//
+// The lines of a category, an hour, its quota and its recycling name the category of the pass; the lines
+// of a search name the letter the search has made current, which is a fallback's while one is in use.
 
 #include <algorithm>
 #include <string>
@@ -101,7 +104,7 @@ void HRHEAD(const Engine& e, int phase, int month, int kind, const Text<2>& cloc
     line.number(ph, phase, 1);
     p = ph + 4;
     line.at(p, "CAT");
-    line.put(p + 4, e.song.letter);
+    line.put(p + 4, e.pass.letter);
     p += 8;
     if (kind >= 1 && kind <= 3) {
         p = put_text(line, p, 136 + kind, log_column(136 + kind));
@@ -131,7 +134,7 @@ void LNQUOT(const Engine& e) {
     line.at(2, log_text(168));
     int p = log_column(168) + 1;
     int ph = put_text(line, p, 66);
-    line.put(ph, e.song.letter);
+    line.put(ph, e.pass.letter);
     p = ph + 2;
     ph = put_text(line, p, 169);
     put_hour(line, e, ph);
@@ -344,7 +347,7 @@ void LNRCYC(const Engine& e, int level) {
     LogLine line;
     line.at(2, log_text(170));
     const int col = log_column(170) + 1;
-    line.put(col, e.song.letter);
+    line.put(col, e.pass.letter);
     line.number(col + 2, level, 1);
     show(line);
     OUTLIN(e.log, line);

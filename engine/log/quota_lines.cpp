@@ -23,7 +23,7 @@ QuotaState QUOTAR(Engine& e) {
             line.append(number_text(e.hour.pattern[p], 2)).append(closed ? " NOT AVAILABLE" : " AVAILABLE");
             prt_line(line);
         }
-        if (status == e.song.letter && e.pass.day_grid.at(p, h) > 0) ++q.placed;
+        if (status == e.pass.letter && e.pass.day_grid.at(p, h) > 0) ++q.placed;
     }
     if (lines) {
         prt_line("");

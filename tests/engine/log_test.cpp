@@ -214,6 +214,18 @@ TEST_F(Lines, ConsoleOnlyForNoMusicLeavesOrdinaryLinesUnwrittenAndTheForcedOnesR
                                                    " ", no_music, " "}));
 }
 
+TEST_F(Lines, NoMusicInACategoryWithoutLinesLeavesThePassesSwitchesForTheNextCategory) {
+    // The category's log is off; the pass's console and print log stay on for the categories after it.
+    e->log.A = e->log.B = 'N';
+    LNNOMU(*e, 2);
+    EXPECT_EQ(e->log.A, 'N');
+    EXPECT_EQ(e->log.B, 'N');
+    EXPECT_EQ(e->log.pass_A, 'Y');
+    EXPECT_EQ(e->log.pass_B, 'Y');
+    EXPECT_EQ(printed().size(), 3u);
+    EXPECT_TRUE(log.console.empty());
+}
+
 TEST_F(Lines, APlacementAtADroppedPriorityNamesTheLevelOnlyAboveOne) {
     switches('N', 'N');
     e->search.TSTLVL = 1;
