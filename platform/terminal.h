@@ -12,10 +12,10 @@
 //   this way, by keys in and cells out.
 // - On a terminal (standard input and output are one): the screen is drawn with code page 437 as UTF-8,
 //   the 16 colours or a monochrome look, and the cursor shapes. Only changed cells are sent, and the whole
-//   screen again after a resize or Ctrl-R (video_invalidate). A terminal of fewer than 25 rows shows the bottom
-//   rows, with a message over the top one, and moves up for a cursor above them (platform/screen_output.h). When one program of the suite starts the next in
-//   its place, the screen is handed over as it is and the next program draws over it, without clearing:
-//   nothing flashes. The terminal is given back (its modes, the cursor, the colours) when a program ends
+//   screen again after a resize or Ctrl-R (video_invalidate). A terminal of fewer than 25 rows shows the
+//   bottom rows, with a message over the top one, and moves up for a cursor above them (see
+//   platform/screen_output.h). When one program of the suite starts the next in its place, the screen is
+//   handed over as it is and the next program draws over it, without clearing: nothing flashes. The terminal is given back (its modes, the cursor, the colours) when a program ends
 //   without starting another: normally, on a fatal error, on a signal or a crash; the last screen, the
 //   logo, stays visible above the shell's prompt.
 // - Without a terminal (a pipe, cron, CI): no escape sequence is written; what appears on the message line
