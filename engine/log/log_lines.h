@@ -44,6 +44,7 @@ struct ColumnLine {
     void number(int col, long value, int width) {
         if (width >= 1) at(col, number_text(value, width));
     }
+    /// Puts one character at column COL.
     void put(int col, char c) { at(col, std::string_view(&c, 1)); }
     /// Columns 1..LAST as they stand, trailing blanks included.
     std::string_view first(int last) const {

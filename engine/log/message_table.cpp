@@ -121,8 +121,6 @@ std::string_view log_text(int n, int count) {
 
 int log_column(int n) { return LOGMSG.contains(n) ? LOGMSG[n].MSGLEN : 0; }
 
-int log_lead(int n) { return std::max(0, log_column(n) - 1); }
-
 int built_in_log_texts() { return BUILT_IN_TEXTS; }
 
 std::string trn_line(int n) {
