@@ -55,8 +55,9 @@ std::vector<BreakRow> hour_rows(const Editor& ed) {
 }
 
 void draw_row(int row, const BreakRow* entry, int clock_number) {
-    std::string text(61, ' ');
-    std::vector<Byte> attrs(61, SONG_COLOUR);
+    // As wide as the form's BREAK field: the cell colours are copied whole into it.
+    std::string text(62, ' ');
+    std::vector<Byte> attrs(62, SONG_COLOUR);
     auto place = [&](std::size_t at, std::string_view s) {
         for (std::size_t i = 0; i < s.size() && at + i < text.size(); ++i) text[at + i] = s[i];
     };
