@@ -45,8 +45,14 @@ class Tmux {
                              (dir / "after").string() + "'; exec sleep 600";
         std::ofstream(dir / "pane.sh") << script << "\n";
         tmux("new-session -d -s probe -x 80 -y " + std::to_string(rows) + " \"sh '" + (dir / "pane.sh").string() + "'\"");
+        socket_path_ = tmux("display -p '#{socket_path}'");
+        socket_path_ = socket_path_.substr(0, socket_path_.find('\n'));
     }
-    ~Tmux() { tmux("kill-server"); }
+    ~Tmux() {
+        tmux("kill-server");
+        std::error_code ignored;
+        if (!socket_path_.empty()) std::filesystem::remove(socket_path_, ignored);  // the server leaves it behind
+    }
     Tmux(const Tmux&) = delete;
     Tmux& operator=(const Tmux&) = delete;
 
@@ -103,6 +109,7 @@ class Tmux {
   private:
     static inline int servers = 0;  // each server its own socket: a killed one may linger a moment
     std::string socket_;
+    std::string socket_path_;
     std::filesystem::path dir_;
 };
 
