@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "data/hour_entry.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
@@ -22,24 +23,6 @@
 
 namespace kad {
 namespace {
-
-/// The station's five daypart boundaries as hour numbers: 'M' midnight (1, or 25 for the fifth), 'N'
-/// noon, 'P' an afternoon hour, any other mark a morning hour; a boundary smaller than the one before
-/// lies past midnight.
-DaypartBounds daypart_hours(const SETUP_RECORD& s) {
-    DaypartBounds b{};
-    for (int i = 0; i < 5; ++i) {
-        const char mark = s.DPMARK[static_cast<std::size_t>(i)];
-        int h = s.DPBND[static_cast<std::size_t>(i)];
-        if (mark == 'M') h = i == 4 ? 25 : 1;
-        else if (mark == 'N') h = 13;
-        else if (mark == 'P') h += 13;
-        else h += 1;
-        if (i > 0 && h < b[static_cast<std::size_t>(i - 1)]) h += 24;
-        b[static_cast<std::size_t>(i)] = h;
-    }
-    return b;
-}
 
 /// Makes a letter the search's current category; the category number follows it.
 void make_current(Engine& e, char letter) {
@@ -175,7 +158,8 @@ void load_run(Engine& e) {
     Pass& pass = e.pass;
     pass.recycle_state = 'N';
     pass.placed_total = 0;
-    pass.window.bounds = daypart_hours(SETUP);
+    const std::array<Word, 5> bounds = daypart_bounds();
+    for (std::size_t i = 0; i < bounds.size(); ++i) pass.window.bounds[i] = bounds[i];
     LDRUN(e);
     read_qtest(qtest_record::QCTL, pass.control);
     pass.SPCPAS = pass.run.PASTAB[3] == pass.S ? pass.S : 0;
