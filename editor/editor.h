@@ -178,4 +178,16 @@ void THMSNG(Editor& ed, int theme);
 /// Fills the 36 x 24 play grid of a cart from its chain of plays; false when the chain is broken.
 void GRDFIL(Cart cart, int last_play, const HistoryWindow& window, std::array<char, 36 * 24>& grid);
 
+// ---- windows/: the overview, the flow charts, the log notes and the query ------------------------------
+
+/// The four-hour overview from line LINE; the chosen day's grid holds its changes afterwards, or the stored
+/// day when the operator dropped them. Its window is left open for the hour screen to close.
+void OVRVW(Editor& ed, int line, Action& action);
+/// The mood, tempo and type charts of the hour's 20 songs.
+void FLOWSC(const Editor& ed, int line);
+/// The log notes of a cart (command L).
+void LOGNTS(Editor& ed, int line, Cart cart);
+/// The query of command Q: narrows the song list by one musical criterion; unchanged when left with Esc.
+void QRYWIN(Editor& ed);
+
 }  // namespace kad

@@ -226,6 +226,20 @@ void MRKMOV(Editor& ed) {
     ed.current = target;
 }
 
+// F2: the four-hour overview; the lines take back whatever it changed in their hour.
+void four_hours(Editor& ed) {
+    Action a = function_key(2);
+    OVRVW(ed, ed.current, a);
+    msg_show("");
+    win_close();
+    for (int n = 1; n <= LINES; ++n) {
+        if (ed.line[n].cart == ed.grid.at(n, ed.hour)) continue;
+        ed.line[n].cart = ed.grid.at(n, ed.hour);
+        ed.changed = true;
+        redraw_own(ed, n, 'B');
+    }
+}
+
 void song_history(Editor& ed) {
     if (ed.line[ed.current].cart > 0) SNGHIS(ed, ed.line[ed.current].cart);
 }
@@ -244,7 +258,7 @@ void choose_category(Editor& ed) {
     if (walk_list(ed, 'F')) LNREDR(ed, ed.current, 'C');
 }
 
-// K: the songs of the line's category and level, closest play first.
+// K and Q: the songs of the line's category and level, closest play first; Q narrows them first.
 void category_pick(Editor& ed, char letter) {
     LineSong& l = ed.line[ed.current];
     if (CATNUM(ed.lists, l.category) == 0) {
@@ -325,7 +339,11 @@ bool typed_command(Editor& ed, char letter, bool& help_again) {
     put_main(">", "MARK", n);
     switch (letter) {
         case 'H': song_history(ed); break;
-        case 'K': category_pick(ed, 'K'); break;
+        case 'L':
+            if (l.cart > 0) LOGNTS(ed, n, l.cart);
+            break;
+        case 'K':
+        case 'Q': category_pick(ed, letter); break;
         case '2': artist_pick(ed); break;
         case 'C': search(ed); break;
         case 'X': list_pick(ed, 'X'); break;
@@ -486,6 +504,7 @@ Action HRSCRN(Editor& ed) {
                 put_main("J", "SELECT", ed.current);
                 total = typed_command(ed, 'J', help_again);
                 break;
+            case 102: four_hours(ed); break;
             case 103: BRKWIN(ed, ed.clock_loaded); break;
             case 104:
             case 109:
@@ -496,6 +515,7 @@ Action HRSCRN(Editor& ed) {
             case 105: last_loaded(ed); break;
             case 106: DSPMOD(ed); break;
             case 201: XCOLMD(ed); break;
+            case 108: FLOWSC(ed, ed.current); break;
             case 17:
             case 11: {
                 leave_line(ed);

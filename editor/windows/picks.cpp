@@ -313,6 +313,15 @@ bool PICKSG(Editor& ed, char& letter, int& level, int start) {
         fms_msg(F("NOMATC"));
         return false;
     }
+    if (ed.pick == 'Q') {
+        QRYWIN(ed);
+        if (ed.offered == 0) {
+            fms_msg(F("NOMATC"));
+            ed.pick = ' ';
+            put_main("", "SELECT", ed.current);
+            return false;
+        }
+    }
     current = std::min(current, ed.offered);
     open_list_window(w, ed);
     for (;;) {
