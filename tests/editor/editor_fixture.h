@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "data/hour_update.h"
@@ -29,6 +30,14 @@ class EditorTest : public ::testing::Test {
         file_close_range(1, 49);
         key_clear_queue();
         set_program_directory("");
+    }
+
+    /// The sample station as built and a new editor, for the next case of a table.
+    void fresh_station() {
+        TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
+        SetUp();
+        ed = Editor{};
     }
 
     /// Runs the editor on the keys: the command it ended with, or empty when the keys ran out first.

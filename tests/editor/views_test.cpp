@@ -1,7 +1,5 @@
 #include "tests/editor/editor_fixture.h"
 
-#include <filesystem>
-
 #include "data/day_schedule.h"
 #include "data/names.h"
 #include "data/songs.h"
@@ -30,14 +28,6 @@ class OverviewTest : public EditorTest {
     /// The overview's cell of a column (1..4) and position (1..20): the pick mark and the 17 cells after it.
     static std::string cell(int column, int position) { return row(position + 3, 1 + (column - 1) * 20, 18); }
     static std::string heading(int column) { return row(2, 1 + (column - 1) * 20, 18); }
-
-    /// The sample station as built, for the next case of a table.
-    void fresh_station() {
-        TearDown();
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
-        SetUp();
-        ed = Editor{};
-    }
 
     /// The day prompt on the base day at hour 11P (hour 24).
     static void last_hour_of_today() {
