@@ -1,5 +1,7 @@
 #include "engine/run_records.h"
 
+#include "screen/settings.h"
+
 #include <iostream>
 
 #include "data/index_sections.h"
@@ -124,6 +126,7 @@ void RDPOL(Engine& e) {
     if (s.tens == 0 && s.units == 0) SETUP.PRTMOD = 3;
     else if (s.tens == 1 && s.units == 0) SETUP.PRTMOD = 1;
     else if (s.tens == 0 && s.units == 1) SETUP.PRTMOD = 2;
+    SCRSET.PRTMOD = SETUP.PRTMOD;  // the print unit takes its mode from the screen settings
     if (s.hundreds == 0) log.A = 'Y';
     log.B = s.tens == 1 && s.units == 1 ? 'N' : 'Y';
     o.LOGSWB = static_cast<Byte>(log.B);
