@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -536,7 +537,15 @@ std::string terminal_handover() {
     }
     // Keys typed ahead travel in the environment, which takes only so much; a flood beyond it is dropped.
     constexpr std::size_t most_typed_ahead = 16 * 1024;
-    std::string_view typed = std::string_view(input).substr(0, most_typed_ahead);
+    std::string typed = input;
+    if (break_flag.load()) {
+        // A Ctrl-C that this program took as its break is no key for the next one.
+        for (std::string_view form : {std::string_view("\x03"), std::string_view("\x1b[27;5;99~"),
+                                      std::string_view("\x1b[99;5u")}) {
+            for (auto at = typed.find(form); at != std::string::npos; at = typed.find(form, at)) typed.erase(at, form.size());
+        }
+    }
+    typed.resize(std::min(typed.size(), most_typed_ahead));
     return (mode == Mode::Terminal ? terminal_name() : std::string()) + ":" + modes + ":" + hex(typed);
 }
 
