@@ -49,7 +49,8 @@ work_sheet() {
     for sheet in $(ls -t -- *28.PRN 2>/dev/null); do
         if grep -a -q "$day  *W O R K" "$sheet"; then
             echo "run.sh: tomorrow ($tomorrow) is scheduled; its work sheet, station/$sheet:"
-            cat -- "$sheet"
+            # The print viewer leaves out the printer's control strings; cat as its pager keeps it quiet.
+            PAGER=cat "$bin/VIEW" "$sheet"
             return
         fi
     done
