@@ -68,8 +68,13 @@ TEST_F(HourPreparationTest, ClockSlotsAreLaidAroundTheScheduledTypes) {
     EXPECT_EQ(values(3, 20), std::vector<int>(20, 0));
     EXPECT_EQ(prepared(3).word0, 321);
     EXPECT_EQ(values(4, 3), (std::vector<int>{0, 0, 0}));
-    // Hour 2's column shows the scheduled 3 beside its prepared value.
-    EXPECT_EQ(grid_line(2).substr(6, 6), " 2 33 ");
+    // The headings name each hour over its three columns; hour 2's column shows the scheduled 3 beside its
+    // prepared value.
+    std::string fits;
+    for (int h = 1; h <= 24; ++h) fits += "FT ";
+    EXPECT_EQ(grid_line(-1), " HR   12  1  2  3  4  5  6  7  8  9 10 11 12  1  2  3  4  5  6  7  8  9 10 11 \r");
+    EXPECT_EQ(grid_line(0), " POS  " + fits + "\r");
+    EXPECT_EQ(grid_line(2).substr(0, 12), "  2    2 33 ");
 }
 
 TEST_F(HourPreparationTest, WithModeNASlotEndsAtTheNextBreak) {
