@@ -93,8 +93,8 @@ int zantor() {
     if (when_empty) args.erase(args.begin());
     if (!args.empty()) {
         day = read_day(args.front());
-        if (day == 0) fatal("ZANTOR: " + args.front() + " is not a day; give it as year-month-day, as 2027-03-15");
-        if (auto why = day_refused(day, base, today())) fatal("ZANTOR: cannot schedule " + day_text(day) + ": " + *why);
+        if (day == 0) fatal(args.front() + " is not a day; give it as year-month-day, as 2027-03-15");
+        if (auto why = day_refused(day, base, today())) fatal("cannot schedule " + day_text(day) + ": " + *why);
     } else if (terminal_present()) {
         day = ask_day(base);
         if (day == 0) {
@@ -102,7 +102,7 @@ int zantor() {
             return 0;
         }
     } else {
-        fatal("ZANTOR: give the day to schedule, as ZANTOR 2027-03-15");
+        fatal("give the day to schedule, as ZANTOR 2027-03-15");
     }
 
     if (when_empty && has_songs(day, base)) {

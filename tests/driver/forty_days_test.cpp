@@ -121,7 +121,9 @@ TEST(ScheduledRuns, ADayScheduledAgainKeepsItsSongsAndARefusedDayChangesNothing)
     for (const char* refused : {"2027-01-01", "2027-04-15", "2027-02-30"}) {
         SCOPED_TRACE(refused);
         EXPECT_NE(std::system((bin + "/ZANTOR " + refused + " < /dev/null > refused.log 2>&1").c_str()), 0);
-        EXPECT_NE(bytes("refused.log").find("ZANTOR"), std::string::npos);
+        const std::string said = bytes("refused.log");
+        EXPECT_EQ(said.find("ZANTOR: "), 0u) << said;
+        EXPECT_EQ(said.find("ZANTOR", 1), std::string::npos) << said;  // the program is named once
         EXPECT_EQ(bytes("11LP.DAT"), station);
         EXPECT_EQ(bytes("11QTEST.DAT"), run_file);
     }
