@@ -2,11 +2,13 @@
 // in every field (Ctrl-D a shell, Ctrl-R a redraw, Ctrl-T clearing the print queue).
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "platform/process.h"
+#include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
-#include "screen/platform_needs.h"
 #include "screen/runner.h"
 
 namespace kad {
@@ -44,7 +46,13 @@ void open_shell() {
     win_cls();
     win_cursor(0, 1);
     win_hook_shell();
-    run_user_shell(ShellHint);
+    // The shell's prompt tells the operator how to come back; PROMPT is put back as it was afterwards.
+    std::optional<std::string> saved = env_get("PROMPT");
+    env_set("PROMPT", "To return to KADENTRA, type `EXIT'$_$P$G");
+    open_user_shell(ShellHint);
+    if (saved) env_set("PROMPT", *saved);
+    else env_unset("PROMPT");
+    video_invalidate();
     win_redraw_all();
 }
 

@@ -5,10 +5,10 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
-#include "screen/platform_needs.h"
 
 namespace kad {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/fms.h"
-#include "screen/platform_needs.h"
 #include "tests/support/fed_image.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/fatal.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/fms.h"
-#include "screen/platform_needs.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formc/formc.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/fatal.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/fms.h"
-#include "screen/platform_needs.h"
 
 namespace kad {
 namespace {
