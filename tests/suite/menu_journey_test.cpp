@@ -1,0 +1,175 @@
+// A journey through the built menu program on a real terminal: the main menu's choice field, its help page,
+// the print-file list, the backup menu (which starts the menu afresh) and the scheduling menu, and then the
+// end. Afterwards the terminal must be as it was: the same line modes, the normal screen back, the suite's
+// last screen still in sight.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Polls until done() holds; a loaded machine gets a generous time.
+template <class Done>
+bool wait(Done done, double seconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A tmux server of our own with one 80 x 25 pane. The pane's shell records the terminal's modes before and
+// after the program, and its exit code, and then stays so that the last screen can be read.
+class Pane {
+  public:
+    Pane(const fs::path& dir, const fs::path& station, const std::string& program)
+        : socket_("kad-suite-" + std::to_string(::getpid())), dir_(dir) {
+        auto q = [](const fs::path& p) { return "'" + p.string() + "'"; };
+        std::ofstream(dir / "pane.sh") << "cd " << q(station) << "\n"
+                                       << "stty -g > " << q(dir / "before") << "\n"
+                                       << "KADENTRA_NOW=2027-03-15T09:05:42 " << q(program) << "\n"
+                                       << "echo EXIT=$? > " << q(dir / "exit.tmp") << "\n"
+                                       << "stty -g > " << q(dir / "after") << "\n"
+                                       << "mv " << q(dir / "exit.tmp") << " " << q(dir / "exit") << "\n"
+                                       << "exec sleep 600\n";
+        tmux("new-session -d -s run -x 80 -y 25 \"sh '" + (dir / "pane.sh").string() + "'\"");
+    }
+    ~Pane() { tmux("kill-server"); }
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+
+    std::string tmux(const std::string& args) const {
+        return run("TERM=xterm-256color tmux -L " + socket_ + " " + args + " 2>/dev/null");
+    }
+    std::string screen() const { return tmux("capture-pane -p -t run"); }
+    void keys(const std::string& keys) const { tmux("send-keys -t run " + keys); }
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+    bool wait_for(const std::string& text) const {
+        return wait([&] { return shows(text); });
+    }
+    bool wait_gone(const std::string& text) const {
+        return wait([&] { return !shows(text); });
+    }
+    /// The program's exit line, once the shell has written it and the modes after it.
+    std::string exit_line() const {
+        std::string e;
+        wait([&] { return !(e = read_file(dir_ / "exit")).empty(); });
+        return e.substr(0, e.find('\n'));
+    }
+    /// A flag of the pane's terminal state, as tmux reports it ("1" set, "0" clear).
+    std::string flag(const std::string& name) const {
+        std::string f = tmux("display -p -t run '#{" + name + "}'");
+        return f.substr(0, f.find('\n'));
+    }
+    std::string modes_before() const { return read_file(dir_ / "before"); }
+    std::string modes_after() const { return read_file(dir_ / "after"); }
+
+  private:
+    std::string socket_;
+    fs::path dir_;
+};
+
+TEST(MenuJourney, FieldsHelpListAndMenusThenTheTerminalIsGivenBack) {
+    if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    const std::string bin = KADENTRA_BIN_DIR;
+    ASSERT_EQ(std::system((bin + "/mkstation " + KADENTRA_SOURCE_DIR + "/sample station > build.log 2>&1").c_str()),
+              0)
+        << read_file("build.log");
+    const fs::path station = dir.path() / "station";
+    // Two reports of 15 March, a titles list at 09:05 and a work sheet at 13:07, for the print-file list.
+    std::ofstream(station / "2E905L33.PRN") << "TITLES\n";
+    std::ofstream(station / "2ED07028.PRN") << "WORK SHEET\n";
+
+    Pane pane(dir.path(), station, bin + "/MAIN");
+    ASSERT_TRUE(pane.wait_for("Main menu")) << pane.screen();
+
+    // The choice field: F1 shows its own help page; Esc closes it and the edit goes on.
+    pane.keys("F1");
+    ASSERT_TRUE(pane.wait_for("Help: Your choice")) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.wait_gone("Help: Your choice")) << pane.screen();
+    EXPECT_TRUE(pane.shows("Main menu"));
+
+    // A choice that is none is refused on the message line and asked for again.
+    pane.keys("99 Enter");
+    ASSERT_TRUE(pane.wait_for("INVALID ACTION CODE")) << pane.screen();
+
+    // The print-file list, newest first; its help page names the marks; the list is left by its command
+    // line.
+    pane.keys("10 Enter");
+    ASSERT_TRUE(pane.wait_for("Files   2")) << pane.screen();
+    std::string list = pane.screen();
+    auto work_sheet = list.find("3/15  1:07P WORK SHEET");
+    auto titles = list.find("3/15  9:05A TITLES LIST");
+    ASSERT_NE(work_sheet, std::string::npos) << list;
+    ASSERT_NE(titles, std::string::npos) << list;
+    EXPECT_LT(work_sheet, titles) << "newest first";
+    pane.keys("Down F1");
+    ASSERT_TRUE(pane.wait_for("Help: Print files")) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.wait_gone("Help: Print files")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.wait_for("G carry out the marks")) << pane.screen();
+    pane.keys("R");
+    ASSERT_TRUE(pane.wait_gone("Files   2")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for("Main menu")) << pane.screen();
+
+    // The backup menu: the cursor keys move its bar, and 0 leaves it by starting the menu program afresh.
+    pane.keys("12 Enter");
+    ASSERT_TRUE(pane.wait_for("Backup and restore ─")) << pane.screen();
+    pane.keys("Down Down 0");
+    ASSERT_TRUE(pane.wait_gone("Quick backup to drive A")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for("Main menu")) << pane.screen();
+
+    // The scheduling menu opens over the main menu and goes back to it.
+    pane.keys("4 Enter");
+    ASSERT_TRUE(pane.wait_for("Category sequence list")) << pane.screen();
+    pane.keys("0");
+    ASSERT_TRUE(pane.wait_gone("Category sequence list")) << pane.screen();
+    EXPECT_TRUE(pane.shows("Main menu"));
+
+    // The end: the terminal is given back as it was, with the suite's last screen in sight.
+    pane.keys("0 Enter");
+    EXPECT_EQ(pane.exit_line(), "EXIT=0") << pane.screen();
+    EXPECT_EQ(pane.modes_after(), pane.modes_before()) << "the line modes differ after the program";
+    EXPECT_EQ(pane.flag("alternate_on"), "0") << "the normal screen is back";
+    EXPECT_EQ(pane.flag("cursor_flag"), "1") << "the cursor is shown again";
+    EXPECT_EQ(pane.flag("wrap_flag"), "1") << "lines wrap again";
+    EXPECT_TRUE(pane.shows("Music scheduling")) << pane.screen();
+}
+
+}  // namespace
+}  // namespace kad
