@@ -113,7 +113,10 @@ void fms_fatal(std::string_view message, const char* path) {
     std::string shown(message);
     if (path == nullptr) end_on_fault(shown, true);
     int err = last_file_error();
-    shown += path;
+    // The name is shown without its extension; a dot in a directory's name is not an extension.
+    std::string_view file(path);
+    std::size_t name_at = file.find_last_of('/') + 1;
+    shown += file.substr(0, file.find('.', name_at));
     shown += "; DOS err=" + std::to_string(dos_error(err)) + ": ";
     std::string cause = file_error_text(err);
     shown += cause.substr(0, cause.find('\n'));

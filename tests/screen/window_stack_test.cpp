@@ -92,7 +92,7 @@ TEST_F(WindowStack, WithoutALibraryFormsComeFromTheirOwnFilesWhateverTheCase) {
     } catch (const Fatal& f) {
         EXPECT_EQ(f.code, ExitCode::FormFailed);
         EXPECT_NE(std::string(f.what()).find("Can't open file "), std::string::npos);
-        EXPECT_NE(std::string(f.what()).find("NOFORM.frm; DOS err=2: "), std::string::npos);
+        EXPECT_NE(std::string(f.what()).find("/NOFORM; DOS err=2: "), std::string::npos);
     }
 }
 
