@@ -55,8 +55,13 @@ bool wait(Done done, double seconds = 60) {
 class Pane {
   public:
     Pane(const fs::path& dir, const fs::path& station, const std::string& program)
-        : socket_("kad-suite-" + std::to_string(::getpid())), dir_(dir) {
-        auto q = [](const fs::path& p) { return "'" + p.string() + "'"; };
+        : socket_(std::string("kad-suite-") + std::to_string(::getpid())), dir_(dir) {
+        auto q = [](const fs::path& p) {
+            std::string quoted = "'";
+            quoted += p.string();
+            quoted += "'";
+            return quoted;
+        };
         std::ofstream(dir / "pane.sh") << "cd " << q(station) << "\n"
                                        << "stty -g > " << q(dir / "before") << "\n"
                                        << "KADENTRA_NOW=2027-03-15T09:05:42 " << q(program) << "\n"
