@@ -61,7 +61,7 @@ int theme_from_list(Editor& ed) {
     read_theme_lines(ed);
     if (ed.offered == 0) return 0;
     PickWindow w;
-    win_open("VRCAT", LIST_ROW, 41, 1);
+    open_list_window(w, ed);
     std::string head;
     fms_get_text_in(F("HDRTHM"), head, "VRCAT");
     fms_put_in(head, F("HEADER"), 1, "VRCAT");

@@ -382,5 +382,20 @@ TEST_F(PicksTest, ACategoryWithMoreThanAThousandSongsIsRefusedAndAListStopsAtATh
     EXPECT_TRUE(ed.list_full);
 }
 
+TEST_F(PicksTest, LowerCaseTListsEveryThemeOfTheCatalogToChooseFrom) {
+    key_push(BiosKey::Enter);
+    key_push(BiosKey::typed('t'));
+    key_push(BiosKey::Down);   // the second theme
+    key_push(BiosKey::Enter);  // its songs
+    run({});
+    EXPECT_EQ(ed.pick, 'T');
+    ASSERT_GT(ed.offered, 0);
+    SONG_CATALOG slot;
+    IOSCAT('R', ed.list[1], slot);
+    bool carries = false;
+    for (int k = 1; k <= 10; ++k) carries = carries || slot.themes[k] == 2;
+    EXPECT_TRUE(carries);
+}
+
 }  // namespace
 }  // namespace kad
