@@ -96,6 +96,33 @@ bool plain_destination(const std::string& text) {
     return text.find_first_of(" <>|&;\"") == std::string::npos;
 }
 
+/// The destination with each part that names an existing directory entry spelt as that entry is: letters
+/// arrive in upper case from the keyboard, and a directory "out" must be found when "OUT" is typed. A path
+/// on a drive letter is left to the drive's own lookup; a part that exists nowhere is kept as typed.
+std::string case_free_destination(const std::string& to) {
+    if (to.size() >= 2 && to[1] == ':') return to;
+    std::string path;
+    std::size_t start = 0;
+    if (to.front() == '/' || to.front() == '\\') {
+        path = "/";
+        start = 1;
+    }
+    while (start <= to.size()) {
+        std::size_t end = to.find_first_of("/\\", start);
+        if (end == std::string::npos) end = to.size();
+        std::string part = to.substr(start, end - start);
+        if (!part.empty()) {
+            std::string found = part == "." || part == ".." ? part : resolve_name(part, path.empty() ? "." : path);
+            if (path.empty()) path = found;
+            else if (found.starts_with(path == "/" ? "/" : path + "/")) path = found;
+            else path += (path == "/" ? "" : "/") + found;
+        }
+        if (end < to.size() && end + 1 == to.size()) path += "/";  // a trailing slash says "a directory"
+        start = end + 1;
+    }
+    return path.empty() ? to : path;
+}
+
 void copy_file(const Text<8>& name) {
     fms_msg("COPYTO");
     std::string typed;
@@ -109,7 +136,7 @@ void copy_file(const Text<8>& name) {
             fms_msg_wait("COPYBD");
         } else {
             fms_msg("COPIED");
-            int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + to);
+            int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + case_free_destination(to));
             if (result == 0) fms_msg("COPYOK");
             else fms_msg_wait("COPYNO");
         }

@@ -47,6 +47,17 @@ TEST_F(NotScheduled, EachHourShowsItsEmptyPositionsOnScreenAndInPrint) {
     const std::string sunday = day_name(weekday_of(base()), 1, 3);
     EXPECT_EQ(fms_get_field("DAYWK", 1), sunday);
     EXPECT_NE(message().find("The report is complete"), std::string::npos) << message();
+
+    // On screen, as in print, each hour's cell stands under the second character of its heading.
+    const std::string hours = screen_text(4, 0, 80), halves = screen_text(5, 0, 80), newest = screen_text(6, 0, 80);
+    const std::size_t first_cell = newest.find("\xB3", 1) + 1;  // past the window's border
+    const std::string labels = "12 1 2 3 4 5 6 7 8 9101112 1 2 3 4 5 6 7 8 91011";
+    const std::string marks = " M A A A A A A A A A A A N P P P P P P P P P P P";
+    for (std::size_t h = 0; h < 24; ++h) {
+        EXPECT_EQ(hours[first_cell + 2 * h], labels[2 * h + 1]) << "hour " << h + 1 << "\n" << hours << "\n" << newest;
+        EXPECT_EQ(halves[first_cell + 2 * h], marks[2 * h + 1]) << "hour " << h + 1;
+    }
+    EXPECT_EQ(newest[first_cell], '3');
     reset();
 
     type("P");

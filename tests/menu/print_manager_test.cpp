@@ -96,6 +96,14 @@ TEST_F(PrintManager, CopiesToADirectoryButNeverToACommand) {
     EXPECT_FALSE(fs::exists("x"));
     EXPECT_EQ(find_files("*", "out").size(), 1u);
 
+    // Letters come from the keyboard in upper case: the directories are found whatever their case.
+    fs::create_directories("Reports/march");
+    key_clear_queue();
+    type("CREPORTS/MARCH/\r\rR");
+    EXPECT_TRUE(run());
+    EXPECT_EQ(bytes_of("Reports/march/2E905L33.PRN"), "the report\n");
+    EXPECT_FALSE(fs::exists("REPORTS"));
+
     // A copy that fails says so.
     key_clear_queue();
     type("Cnowhere/at/all\r");
