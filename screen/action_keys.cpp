@@ -27,11 +27,13 @@ KeyCode read_with_help(const FLDREC* field) {
     int working = _fms.top;  // the window a help window is opened over, and the one to go back to
     bool help_open = false;
     bool first_f1 = true;
+    const int output = _fms.output;  // help is shown even while the screen it opens over is built out of sight
     auto close_help = [&] {
         win_close();
         _fms.help_loading = 0;
         help_open = false;
         _fms.top = working;
+        _fms.output = output;
     };
     for (;;) {
         KeyCode key = sys_read_key();
@@ -50,6 +52,7 @@ KeyCode read_with_help(const FLDREC* field) {
             first_f1 = false;
             if (help_open) close_help();
             _fms.help_loading = 1;
+            _fms.output = 1;
             win_load(name, -1, -1, 1);
             help_open = true;
             continue;

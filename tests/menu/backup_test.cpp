@@ -188,6 +188,12 @@ TEST_F(Backup, TheBackupScreenTakesOnlyAUsableDrive) {
     EXPECT_EQ(SETUP.DRIVE, 'A');
 }
 
+TEST_F(Backup, F1ShowsTheMenusHelpPage) {
+    key_push(BiosKey::F1);
+    EXPECT_THROW(bak_menu(), Fatal);  // the keys run out with the help page open
+    EXPECT_NE(screen().find("Help: Backup and restore"), std::string::npos) << screen();
+}
+
 TEST_F(Backup, TheRestoreScreenRestoresTheChosenFilesOnly) {
     quick_backup();
     fs::resize_file("11TUNE.DAT", 84);
