@@ -9,6 +9,7 @@
 #include "data/startup.h"
 #include "data/station_files.h"
 #include "menu/main_menu.h"
+#include "menu/print_line.h"
 #include "screen/common_messages.h"
 #include "screen/day_numbers.h"
 #include "screen/dos_services.h"
@@ -38,16 +39,6 @@ std::string two_digits(int value) {
 std::string short_date(int month, int day) {
     return SCRSET.DATORD == 1 ? two_digits(month) + "/" + two_digits(day) : two_digits(day) + "/" + two_digits(month);
 }
-
-/// A report line; a text placed at a column (from 1) never runs past its end.
-struct PrintLine {
-    std::string text = std::string(80, ' ');
-    PrintLine& at(int column, std::string_view part) {
-        for (std::size_t i = 0; i < part.size() && column - 1 + i < text.size(); ++i) text[column - 1 + i] = part[i];
-        return *this;
-    }
-    std::string str() const { return text.substr(0, text.find_last_not_of(' ') + 1); }
-};
 
 DayNumber line_day(int n) {
     return day_from_ymd(SETUP.BASDAT[0], SETUP.BASDAT[1], SETUP.BASDAT[2]) - (n - 1);

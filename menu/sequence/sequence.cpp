@@ -9,6 +9,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "menu/print_line.h"
 #include "screen/common_messages.h"
 #include "screen/day_numbers.h"
 #include "screen/dos_services.h"
@@ -42,16 +43,6 @@ int first_of_page(int position) { return (position - 1) / POSITIONS_PER_PAGE * P
 Text<6> column_field(std::string_view stem, int column) { return Text<6>(std::string(stem) + char('0' + column)); }
 
 std::string three_digits(int value) { return txt_from_int<3>(value).str(); }
-
-/// A report line of 80 columns; a text placed at a column never runs past its end.
-struct PrintLine {
-    std::string text = std::string(80, ' ');
-    PrintLine& at(int column, std::string_view part) {
-        for (std::size_t i = 0; i < part.size() && column - 1 + i < text.size(); ++i) text[column - 1 + i] = part[i];
-        return *this;
-    }
-    std::string str() const { return text.substr(0, text.find_last_not_of(' ') + 1); }
-};
 
 /// Reads a song when the cart can hold one; an empty record otherwise.
 SONG read_song(Cart cart) {
