@@ -186,7 +186,7 @@ void OVRVW(Editor& ed, int line, Action& action);
 /// The mood, tempo and type charts of the hour's 20 songs.
 void FLOWSC(const Editor& ed, int line);
 /// The log notes of a cart (command L).
-void LOGNTS(Editor& ed, int line, Cart cart);
+void LOGNTS(int line, Cart cart);
 /// The query of command Q: narrows the song list by one musical criterion; unchanged when left with Esc.
 void QRYWIN(Editor& ed);
 

@@ -340,7 +340,7 @@ bool typed_command(Editor& ed, char letter, bool& help_again) {
     switch (letter) {
         case 'H': song_history(ed); break;
         case 'L':
-            if (l.cart > 0) LOGNTS(ed, n, l.cart);
+            if (l.cart > 0) LOGNTS(n, l.cart);
             break;
         case 'K':
         case 'Q': category_pick(ed, letter); break;

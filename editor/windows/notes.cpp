@@ -218,8 +218,7 @@ void NOTEAD(NoteLines& lines) {
     }
 }
 
-void LOGNTS(Editor& ed, int line, Cart cart) {
-    (void)ed;
+void LOGNTS(int line, Cart cart) {
     win_open(WINDOW, line > 15 ? line - 5 : line + 3, 6, 1);
     msg_show("Press ENTER to change, ESC to leave - no changes.");
     SONG_CATALOG slot;
