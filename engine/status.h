@@ -1,6 +1,8 @@
 #pragma once
 // The codes that pass between the main loop, the position search and the rule stages.
 
+#include "data/rule_names.h"
+
 namespace kad {
 
 /// What a search or a rule stage tells the main loop to do next.
@@ -15,23 +17,6 @@ enum class Status : int {
     Rejected = 2000,     ///< the candidate broke a rule
     SkipPosition = 3199, ///< the position cannot be filled: close it and search again
     ToBack = 5555,       ///< the candidate goes to the back of its rotation; the walk takes the next song
-};
-
-/// Rule codes beyond the rule numbers 1..37.
-enum RuleCode : int {
-    NO_RULE = 0,
-    RULE_DAYPART = 12,
-    RULE_CONDITIONAL_DAYPART = 13,
-    RULE_DAYPART_ROTATION = 14,
-    RULE_HOUR_ROTATION = 15,
-    RULE_SPECIAL_ARTIST = 27,
-    RULE_EXACT_TIMING = 28,
-    RULE_TARGET_MARKET = 29,
-    RULE_RELAXED_MOOD = 35,
-    RULE_MAX_SEPARATION_MARK = 36, ///< the '$' rule mark of a song judged at its maximum separation
-    RULE_FALLBACK_TYPE = 37,       ///< a song of the wrong type kept in the tried list
-    RULE_NO_REPEAT = 777,          ///< the song was already played this week
-    RULE_KICKED = 888,             ///< the song was kicked to the back of its category
 };
 
 /// The fallback state of a search: the category of the pass, or a fallback category in use.

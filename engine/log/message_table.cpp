@@ -119,7 +119,7 @@ std::string_view log_text(int n, int count) {
     return LOGMSG[n].MSGTXT.view().substr(0, static_cast<std::size_t>(std::clamp(count, 0, 26)));
 }
 
-int log_column(int n) { return LOGMSG.contains(n) ? LOGMSG[n].MSGLEN : 0; }
+int log_column(int n) { return LOGMSG.contains(n) ? std::clamp<int>(LOGMSG[n].MSGLEN, 0, 26) : 0; }
 
 int built_in_log_texts() { return BUILT_IN_TEXTS; }
 

@@ -12,18 +12,6 @@ namespace {
 /// The age groups of the audience-appeal line.
 constexpr std::array<std::string_view, 6> AGE_GROUPS{" <18 ", "18-24", "25-34", "34-45", "46-54", " >55 "};
 
-/// The placeholder column of text N, kept within the text.
-int placeholder(int n) { return std::clamp<int>(LOGMSG[n].MSGLEN, 0, 26); }
-
-/// The first K characters of text N (K within 0..26).
-std::string_view text(int n, int k = 26) { return LOGMSG[n].MSGTXT.view().substr(0, static_cast<std::size_t>(std::clamp(k, 0, 26))); }
-
-/// Puts text N at COL and returns its placeholder column there.
-int place(LogLine& line, int col, int n) {
-    line.at(col, text(n));
-    return col + placeholder(n) - 1;
-}
-
 /// The song's four sound-code letters.
 std::string_view sound_codes(const CurrentSong& song) { return song.sound_work.view(); }
 
@@ -72,7 +60,7 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
     case 10: {
         const int g = v.REJVAL / 10, a = v.REJVAL % 10;
         LNMSG(18, P, line);
-        line.at(P, text(64).substr(g == 1 ? 3 : 0, 3));
+        line.at(P, log_text(64).substr(g == 1 ? 3 : 0, 3));
         if (a >= 1 && a <= 6) line.at(P + 4, AGE_GROUPS[static_cast<std::size_t>(a - 1)]);
         break;
     }
@@ -84,7 +72,7 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
         break;
     }
     case RULE_CONDITIONAL_DAYPART:
-        line.at(Q, text(22));
+        line.at(Q, log_text(22));
         break;
     case RULE_DAYPART_ROTATION:
         LNMSG(23, P, line);
@@ -93,7 +81,7 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
         break;
     case RULE_HOUR_ROTATION:
         if (v.REJVAL == 100) {
-            line.at(Q, text(25));
+            line.at(Q, log_text(25));
         } else {
             const int d = e.hour.daypart;
             LNMSG(24, P, line);
@@ -104,21 +92,21 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
     case 16:
         if (v.REJVAL <= 0) {
             const int H = -v.REJVAL;
-            line.number(place(line, Q, 27), H / 24, 2);
-            line.number(place(line, Q + 26, 28), H % 24, 2);
+            line.number(put_text(line, Q, 27), H / 24, 2);
+            line.number(put_text(line, Q + 26, 28), H % 24, 2);
         } else {
-            line.number(place(line, Q, 29), v.REJVAL / 60, 2);
-            line.number(place(line, Q + 26, 30), v.REJVAL % 60, 2);
+            line.number(put_text(line, Q, 29), v.REJVAL / 60, 2);
+            line.number(put_text(line, Q + 26, 30), v.REJVAL % 60, 2);
         }
         break;
     case 17:
-        line.at(Q, text(33));
+        line.at(Q, log_text(33));
         P = Q + 26;
         LNMSG(34, P, line);
         line.number(P, v.REJVAL, 4);
         break;
     case 18:
-        line.at(Q, text(35));
+        line.at(Q, log_text(35));
         break;
     case 19:
         LNMSG(36, P, line);
@@ -129,9 +117,9 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
     case 20:
     case 21:
     case 22:
-        line.at(Q, text(rule == 20 ? 37 : rule == 21 ? 38 : 39));
-        line.at(Q + 27, text(40));
-        line.number(Q + 26 + placeholder(40) - 1, v.REJVAL, 4);
+        line.at(Q, log_text(rule == 20 ? 37 : rule == 21 ? 38 : 39));
+        line.at(Q + 27, log_text(40));
+        line.number(Q + 26 + log_column(40) - 1, v.REJVAL, 4);
         break;
     case 23:
     case 24: {
@@ -155,7 +143,7 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
             LNMSG(45, P, line);
             line.at(P, label.view().substr(0, 15));
             line.at(P + 16, HRTIMT(e, time).view());
-            line.at(P + 22, text(46, placeholder(46)));
+            line.at(P + 22, log_text(46, log_column(46)));
         } else {
             const Text<24> label = LBL24(e, v.REJDET.value, v.REJVAL);
             LNMSG(45, P, line);
@@ -164,34 +152,34 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
         }
         break;
     case RULE_EXACT_TIMING:
-        line.number(place(line, Q, 47), song.length, 4);
+        line.number(put_text(line, Q, 47), song.length, 4);
         line.number(Q + 26, std::max<int>(e.memo.last_bounds[0], 0), 4);
         line.number(Q + 31, e.memo.last_bounds[1], 4);
         break;
     case RULE_TARGET_MARKET:
-        line.at(Q, text(55));
+        line.at(Q, log_text(55));
         break;
     case 30: {
-        line.number(place(line, Q, 50), song.mood, 1);
-        const int ph = place(line, Q + 26, 51);
+        line.number(put_text(line, Q, 50), song.mood, 1);
+        const int ph = put_text(line, Q + 26, 51);
         line.put(ph, song.role_work[0]);
         line.put(ph + 2, song.role_work[1]);
         break;
     }
     case 31:
-        line.at(Q, text(52));
+        line.at(Q, log_text(52));
         break;
     case 32: {
-        const int ph = place(line, Q, 53);
+        const int ph = put_text(line, Q, 53);
         line.at(ph, song.role_work.view());
         line.at(ph + 3, sound_codes(song));
         break;
     }
     case 33:
-        line.at(Q, text(54));
+        line.at(Q, log_text(54));
         break;
     case RULE_NO_REPEAT:
-        line.at(Q, text(48));
+        line.at(Q, log_text(48));
         break;
     default:  // rule 34: the head alone
         break;
@@ -214,22 +202,22 @@ std::optional<LogLine> rejection_line(const Engine& e, int rule, const Verdict& 
     line.number(P, e.song.level, 1);
     P += 2;
     if (rule == RULE_KICKED) {
-        line.at(P, text(49));
+        line.at(P, log_text(49));
         return line;
     }
-    line.at(P, text(1, placeholder(1) - 1));
-    P += placeholder(1) - 1;
+    line.at(P, log_text(1, log_column(1) - 1));
+    P += log_column(1) - 1;
     if (rule == RULE_DAYPART) {  // a daypart carries no priority
-        line.at(P, text(20, placeholder(20)));
-        P += placeholder(20) - 1;
+        line.at(P, log_text(20, log_column(20)));
+        P += log_column(20) - 1;
         line.number(P, pos, 2);
-        line.at(P + 3, text(21));
+        line.at(P + 3, log_text(21));
         return line;
     }
     line.number(P, e.search.RULEPR, 1);
     P += 2;
-    line.at(P, text(56, placeholder(56)));
-    int Q = P + placeholder(56) - 1;
+    line.at(P, log_text(56, log_column(56)));
+    int Q = P + log_column(56) - 1;
     line.number(Q, pos, 2);
     Q += 3;
     rule_part(e, rule, verdict, Q, line);

@@ -44,7 +44,7 @@ TEST(RuleNames, NamesStandInRuleOrder) {
     EXPECT_EQ(RULNAM[27].view(), "SPECIAL ARTIST ");
     EXPECT_EQ(RULNAM[37].view(), "RELAXED-MAX SEP");
     EXPECT_TRUE(RULNAM.get(0).blank());
-    EXPECT_TRUE(RULNAM.get(NO_REPEAT).blank());
+    EXPECT_TRUE(RULNAM.get(RULE_NO_REPEAT).blank());
 }
 
 } // namespace
