@@ -1,5 +1,6 @@
 #include "data/day_schedule.h"
 
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -10,6 +11,15 @@ constexpr std::size_t HOUR_TABLE_OFFSET = 480;
 constexpr int HALF = 12;
 
 using Record = std::array<Byte, LP_RECORD>;
+
+constexpr std::size_t GRID_BYTES = 480;
+constexpr std::size_t DAY_BYTES = 504;
+
+// A ring record that the file does not hold in full ends the program: read as zeros, it would be written
+// back as a day or a history that no one scheduled.
+void read_ring(int first_record, long number, Record& rec, std::size_t need) {
+    read_record(LP_UNIT, number, rec, need, first_record == FIRST_SCHEDULE_RECORD ? "a day schedule" : "a play history");
+}
 
 }  // namespace
 
@@ -25,7 +35,7 @@ std::size_t ring_offset(int position, int hour) {
 
 void read_ring_half(int first_record, DayNumber day, int hour, DayGrid& grid) {
     Record rec{};
-    file_read(LP_UNIT, ring_record(first_record, day, hour), rec);
+    read_ring(first_record, ring_record(first_record, day, hour), rec, GRID_BYTES);
     const int first_hour = hour > HALF ? HALF + 1 : 1;
     for (int p = 1; p <= POSITIONS; ++p)
         for (int h = first_hour; h < first_hour + HALF; ++h) grid.at(p, h) = get_word(rec.data() + ring_offset(p, h));
@@ -34,7 +44,7 @@ void read_ring_half(int first_record, DayNumber day, int hour, DayGrid& grid) {
 void write_ring_half(int first_record, DayNumber day, int hour, const DayGrid& grid) {
     const long number = ring_record(first_record, day, hour);
     Record rec{};
-    file_read(LP_UNIT, number, rec);
+    read_ring(first_record, number, rec, GRID_BYTES);
     const int first_hour = hour > HALF ? HALF + 1 : 1;
     for (int p = 1; p <= POSITIONS; ++p)
         for (int h = first_hour; h < first_hour + HALF; ++h) put_word(rec.data() + ring_offset(p, h), grid.at(p, h));
@@ -49,10 +59,10 @@ void IODAY(char mode, int year, int month, int day, DayGrid& grid, HourTables& t
         write_ring_half(FIRST_SCHEDULE_RECORD, number, 1, grid);
         write_ring_half(FIRST_SCHEDULE_RECORD, number, HALF + 1, grid);
         Record rec{};
-        file_read(LP_UNIT, first, rec);
+        read_ring(FIRST_SCHEDULE_RECORD, first, rec, DAY_BYTES);
         for (int h = 0; h < HOURS; ++h) rec[HOUR_TABLE_OFFSET + h] = static_cast<Byte>(tables.values[h] & 0xFF);
         file_write(LP_UNIT, first, rec);
-        file_read(LP_UNIT, second, rec);
+        read_ring(FIRST_SCHEDULE_RECORD, second, rec, DAY_BYTES);
         for (int h = 0; h < HOURS; ++h) rec[HOUR_TABLE_OFFSET + h] = static_cast<Byte>(tables.letters[h]);
         file_write(LP_UNIT, second, rec);
         return;
@@ -60,9 +70,9 @@ void IODAY(char mode, int year, int month, int day, DayGrid& grid, HourTables& t
     read_ring_half(FIRST_SCHEDULE_RECORD, number, 1, grid);
     read_ring_half(FIRST_SCHEDULE_RECORD, number, HALF + 1, grid);
     Record rec{};
-    file_read(LP_UNIT, first, rec);
+    read_ring(FIRST_SCHEDULE_RECORD, first, rec, DAY_BYTES);
     for (int h = 0; h < HOURS; ++h) tables.values[h] = rec[HOUR_TABLE_OFFSET + h];
-    file_read(LP_UNIT, second, rec);
+    read_ring(FIRST_SCHEDULE_RECORD, second, rec, DAY_BYTES);
     for (int h = 0; h < HOURS; ++h) tables.letters[h] = static_cast<char>(rec[HOUR_TABLE_OFFSET + h]);
 }
 

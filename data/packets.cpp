@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -23,6 +24,9 @@ Word& field(PACKET& p, int word) {
     }
 }
 
+// A packet record cut short would read as empty packets and be written back as such.
+void read_packets(long record, PacketRecord& rec) { read_record(LP_UNIT, record, rec, 6 * ARRAY_BYTES, "packets"); }
+
 void get_entry(const PacketRecord& rec, int entry, PACKET& p) {
     for (int w = 1; w <= 6; ++w)
         field(p, w) = get_word(rec.data() + (w - 1) * ARRAY_BYTES + 2 * (entry - 1));
@@ -35,7 +39,7 @@ void put_entry(PacketRecord& rec, int entry, PACKET& p) {
 void subtract_last_play(int amount) {
     for (int r = FIRST_PACKET_RECORD; r <= LAST_PACKET_RECORD; ++r) {
         PacketRecord rec{};
-        file_read(LP_UNIT, r, rec);
+        read_packets(r, rec);
         for (int e = 1; e <= REGULAR_SLOTS; ++e) {
             Byte* at = rec.data() + 5 * ARRAY_BYTES + 2 * (e - 1);
             int value = get_word(at) - amount;
@@ -48,7 +52,7 @@ void subtract_last_play(int amount) {
 void zero_all() {
     for (int r = FIRST_PACKET_RECORD; r <= LAST_PACKET_RECORD; ++r) {
         PacketRecord rec{};
-        file_read(LP_UNIT, r, rec);
+        read_packets(r, rec);
         std::fill(rec.begin(), rec.begin() + 6 * ARRAY_BYTES, Byte{0});
         file_write(LP_UNIT, r, rec);
     }
@@ -88,7 +92,7 @@ void IOPACK(char mode, int category, int level, int slot, PACKET& entry) {
         return;
     }
     PacketRecord rec{};
-    file_read(LP_UNIT, place.record, rec);
+    read_packets(place.record, rec);
     if (mode == 'W') {
         put_entry(rec, place.entry, entry);
         file_write(LP_UNIT, place.record, rec);

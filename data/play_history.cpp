@@ -5,12 +5,14 @@
 #include <string>
 
 #include "data/hour_entry.h"
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
 namespace {
 
 constexpr int HALF = 12;
+constexpr std::size_t HISTORY_BYTES = 480;  // 20 positions of 12 hours of history links
 
 int digits_word(const std::array<int, 4>& d) { return d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]; }
 
@@ -57,7 +59,7 @@ class HistoryRecords {
     void load(int t) {
         long wanted = record_of(t);
         if (wanted == record_) return;
-        file_read(LP_UNIT, wanted, bytes_);
+        read_record(LP_UNIT, wanted, bytes_, HISTORY_BYTES, "a play history");
         record_ = wanted;
     }
 

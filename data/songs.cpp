@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -34,7 +35,9 @@ void IOTUNE(char mode, Cart cart, SONG& song) {
         encode(song, std::span<Byte>(bytes));
         file_write(TUNE_UNIT, cart, bytes);
     } else {
-        file_read(TUNE_UNIT, cart, bytes);
+        // The song file holds every cart up to MAXCRT; a song missing from it would read as an empty
+        // record and be written back with links into lists it never stood in.
+        read_record(TUNE_UNIT, cart, bytes, bytes.size(), "the song of cart " + std::to_string(cart));
         decode(std::span<const Byte>(bytes), song);
     }
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
+#include "data/day_schedule.h"
+#include "data/packets.h"
+#include "data/play_history.h"
+#include "data/songs.h"
 #include "data/station_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -174,6 +180,43 @@ TEST_F(LpFixture, ShortOrDamagedStationRecordsEndTheProgramNamingTheFile) {
     FMTTAB.number = 3;
     EXPECT_NE(fatal_text([&] { IOSECT('R', lists); }).find("record 238"), std::string::npos);
     FMTTAB.number = 1;
+}
+
+// Records of a cut-short file would read as zeros and go back to disk as empty packets, unplayed hours
+// and blank songs; the program ends instead, naming the file, and the file keeps its length.
+TEST_F(LpFixture, ACutShortFileEndsTheProgramBeforeItsMissingRecordsAreReadOrWritten) {
+    make_lp(100);  // day schedules and packets, but no play histories
+    std::ofstream("11TUNE.DAT", std::ios::binary).write(std::string(3 * TUNE_RECORD + 40, 'x').data(), 3 * TUNE_RECORD + 40);
+    OPTUNE();
+    SETUP.MAXCRT = 10;
+    SONG song;
+    IOTUNE('R', 3, song);  // whole records still read
+    PACKET entry;
+    IOPACK('R', 1, 1, 1, entry);
+    DayGrid grid;
+    HourTables tables;
+    IODAY('R', 26, 6, 15, grid, tables);
+    const HistoryWindow window{day_from_ymd(26, 6, 15), {}};
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* expected;
+    } cases[] = {
+        {"song in the cut record", [&] { IOTUNE('R', 4, song); }, "11TUNE.DAT is damaged: record 4"},
+        {"song past the end", [&] { IOTUNE('R', 9, song); }, "11TUNE.DAT is damaged: record 9"},
+        {"history read", [&] { IOHDAY('R', 26, 6, 15, grid); }, "11LP.DAT is damaged: record"},
+        {"history write", [&] { IOHDAY('W', 26, 6, 15, grid); }, "11LP.DAT is damaged: record"},
+        {"history link", [&] { set_history_link(window, 17280, 5); }, "(a play history)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(fatal_text(c.run).find(c.expected), std::string::npos) << c.what << ": " << fatal_text(c.run);
+    EXPECT_EQ(file_records(LP_UNIT), 100);
+    EXPECT_EQ(std::filesystem::file_size("11TUNE.DAT"), 3u * TUNE_RECORD + 40);
+
+    make_lp(120);  // the packets of level 2 and 3 and the overflow slots are gone
+    EXPECT_NE(fatal_text([&] { IOPACK('W', 4, 3, 1, entry); }).find("record 121 (packets)"), std::string::npos);
+    EXPECT_NE(fatal_text([&] { IOPACK('R', 1, 1, 40, entry); }).find("record 132 (packets)"), std::string::npos);
+    EXPECT_EQ(file_records(LP_UNIT), 120);
 }
 
 TEST_F(LpFixture, CategoryNamesAreRewrittenWithoutTheBlockBehindThem) {
