@@ -76,5 +76,46 @@ TEST(IndexSections, ModesReadSetClearAndZero) {
     EXPECT_EQ(first[0], 'A');
 }
 
+// A cart or key from damaged data must not reach the records in front of a section or another section.
+TEST(IndexSections, ItemsOutsideTheirSectionWriteNothing) {
+    TempDir dir;
+    ASSERT_TRUE(file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Replace));
+    const SectionLayout s{300, 200};  // pairs 255-257, quadruples 258-262, title keys 263-264
+    SectionRecord seeded;
+    for (long r = 1; r <= 270; ++r) {
+        seeded.fill(static_cast<Byte>(r));
+        file_write(LP_UNIT, r, seeded);
+    }
+    auto snapshot = [] {
+        std::vector<Byte> all(270 * LP_RECORD);
+        for (long r = 1; r <= 270; ++r)
+            file_read(LP_UNIT, r, std::span<Byte>(all).subspan(static_cast<std::size_t>((r - 1) * LP_RECORD), LP_RECORD));
+        return all;
+    };
+    const std::vector<Byte> before = snapshot();
+    SectionRecord buf{};
+    Word w1 = 7, w2 = 7;
+    std::array<Word, 4> quad{7, 7, 7, 7};
+    KeyRecord keys{};
+    for (Cart cart : {-1, -200, 301, 9999}) {
+        IOLPX2('W', s, cart, buf, w1, w2);
+        IOLPX2('D', s, cart, buf, w1, w2);
+        IOLPX4('W', s, cart, buf, quad);
+    }
+    IOLPX2('X', s, 4, buf, w1, w2);   // the pair section has three records
+    IOLPX2('X', s, -3, buf, w1, w2);
+    IOLPX4('X', s, 6, buf, quad);     // and the quadruples five
+    for (int k : {0, -5, 201}) IOTIX3('D', s, k, keys);
+    IOTIX3('W', s, 0, keys);
+    IOAIX3('W', s, -1, keys);
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(file_records(LP_UNIT), 270);
+
+    IOLPX2('X', s, 3, buf, w1, w2);  // the last record of the section is still written
+    std::array<Byte, 1> first{};
+    file_read(LP_UNIT, 257, first);
+    EXPECT_EQ(first[0], 0);
+}
+
 }  // namespace
 }  // namespace kad
