@@ -96,6 +96,21 @@ TEST_F(WindowStack, WithoutALibraryFormsComeFromTheirOwnFilesWhateverTheCase) {
     }
 }
 
+TEST_F(WindowStack, AFormMissingFromADottedDirectoryIsNamedInFull) {
+    const std::filesystem::path programs = dir.path() / "suite.1";
+    std::filesystem::create_directory(programs);
+    set_program_directory(programs.string());
+    fms_init('C', 'N');
+    keys({BiosKey::Enter});
+    try {
+        win_open("NOFORM", -1, -1, 0);
+        FAIL() << "a missing form must end the program";
+    } catch (const Fatal& f) {
+        EXPECT_NE(std::string(f.what()).find("suite.1/"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("/NOFORM; DOS err=2: "), std::string::npos) << f.what();
+    }
+}
+
 TEST_F(WindowStack, TheTwentiethWindowOpensAndTheTwentyFirstEndsTheProgram) {
     install({box("W", 4, 2)});
     for (int i = 0; i < 20; ++i) win_open("W", 1, i, 1);
