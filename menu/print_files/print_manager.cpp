@@ -82,12 +82,15 @@ Action pmg_list(PrintFileList& list, int& current, int& mode, int& row) {
     return action;
 }
 
-void view_file(const Text<8>& name) {
+/// Views the file; true when a message was left for the operator to read.
+bool view_file(const Text<8>& name) {
     std::string viewer = find_program("VIEW");
     ChildResult result;
     if (!viewer.empty()) result = run_and_wait(viewer, {PRNEXT(name)});
     win_redraw_all();
-    if (!result.started) fms_msg("VIEWNO");
+    if (result.started) return false;
+    fms_msg("VIEWNO");
+    return true;
 }
 
 /// A copy destination is one path: a drive, a directory or a file name, never more words or a redirection.
@@ -123,7 +126,9 @@ std::string case_free_destination(const std::string& to) {
     return path.empty() ? to : path;
 }
 
-void copy_file(const Text<8>& name) {
+/// Copies the file where the operator says; true when a message was left for the operator to read.
+bool copy_file(const Text<8>& name) {
+    bool told = false;
     fms_msg("COPYTO");
     std::string typed;
     Action action = fms_edit(typed, "ACTFLD", 1);
@@ -139,9 +144,11 @@ void copy_file(const Text<8>& name) {
             int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + case_free_destination(to));
             if (result == 0) fms_msg("COPYOK");
             else fms_msg_wait("COPYNO");
+            told = result == 0;
         }
     }
     fms_put("", "ACTFLD", 1);
+    return told;
 }
 
 enum class Prompt { List, Carry, Leave };
@@ -282,6 +289,7 @@ void PRTMGR() {
     CLSUNT(LP_UNIT);
 
     PrintFileList list;
+    bool keep_message = false;  // what the last command said stays up until the next key
     if (pmg_find_files(list) == 0) {
         fms_msg_wait("NOFILE");
         return;
@@ -291,8 +299,11 @@ void PRTMGR() {
         int current = 1, row = 1, mode = 0;
         bool browsing = true;
         while (browsing) {
-            fms_msg("ACTION");
-            msg_free();
+            if (!keep_message) {
+                fms_msg("ACTION");
+                msg_free();
+            }
+            keep_message = false;
             Action action = pmg_list(list, current, mode, row);
             const int typed = mode;
             const std::size_t at = static_cast<std::size_t>(current - 1);
@@ -300,7 +311,7 @@ void PRTMGR() {
             if (action == Action::Enter) {
                 switch (command_prompt()) {
                 case Prompt::List: break;
-                case Prompt::Carry: DOMARK(list); browsing = false; break;
+                case Prompt::Carry: DOMARK(list); browsing = false; keep_message = true; break;
                 case Prompt::Leave: return;
                 }
             } else if (action == Action::Typed && (typed == ' ' || typed == 'P' || typed == 'D' || typed == 'p' || typed == 'd')) {
@@ -308,9 +319,9 @@ void PRTMGR() {
                 PRNROW(list, row, current);
                 mode = 3;
             } else if (action == Action::Typed && (typed == 'V' || typed == 'v')) {
-                view_file(list.names[at]);
+                keep_message = view_file(list.names[at]);
             } else if (action == Action::Typed && (typed == 'C' || typed == 'c')) {
-                copy_file(list.names[at]);
+                keep_message = copy_file(list.names[at]);
             } else if (action == Action::Escape) {
                 mode = 2;
             } else if (action == Action::Typed) {

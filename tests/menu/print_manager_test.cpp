@@ -77,6 +77,15 @@ TEST_F(PrintManager, MarksAreCarriedOut) {
     EXPECT_EQ(screen_text(3, 2, 1), " ");  // no mark left
 }
 
+TEST_F(PrintManager, WhatTheMarksDidStaysShownOverTheList) {
+    file("2E905L33.PRN");
+    file("2E906L33.PRN");
+    type("D\rG");
+    EXPECT_FALSE(run());
+    EXPECT_NE(message().find("Done"), std::string::npos) << message();
+    EXPECT_NE(screen().find("Files   1"), std::string::npos) << screen();
+}
+
 TEST_F(PrintManager, DeletingEveryFileLeaves) {
     file("2E905L33.PRN");
     file("2E906L33.PRN");
@@ -99,9 +108,10 @@ TEST_F(PrintManager, CopiesToADirectoryButNeverToACommand) {
     // Letters come from the keyboard in upper case: the directories are found whatever their case.
     fs::create_directories("Reports/march");
     key_clear_queue();
-    type("CREPORTS/MARCH/\r\rR");
-    EXPECT_TRUE(run());
+    type("CREPORTS/MARCH/\r");
+    EXPECT_FALSE(run());
     EXPECT_EQ(bytes_of("Reports/march/2E905L33.PRN"), "the report\n");
+    EXPECT_NE(message().find("The file is copied"), std::string::npos) << "the list's help hides it: " << message();
     EXPECT_FALSE(fs::exists("REPORTS"));
 
     // A copy that fails says so.
