@@ -1,5 +1,6 @@
 // The print-file manager: the list as shown, the marks carried out on the files, and copies.
 
+#include <chrono>
 #include <cstdlib>
 
 #include "menu/print_files/print_manager.h"
@@ -84,6 +85,17 @@ TEST_F(PrintManager, WhatTheMarksDidStaysShownOverTheList) {
     EXPECT_FALSE(run());
     EXPECT_NE(message().find("Done"), std::string::npos) << message();
     EXPECT_NE(screen().find("Files   1"), std::string::npos) << screen();
+}
+
+TEST_F(PrintManager, OfMoreThanTwoHundredTheNewestWrittenAreListed) {
+    // The oldest written file has the name that would sort first; it is the one left out.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    file("2U905L33.PRN");
+    fs::last_write_time("2U905L33.PRN", old);
+    for (int i = 0; i < 200; ++i) file("2E9" + std::string(1, "0123456789ABCDEFGHIJ"[i / 10]) + std::to_string(i % 10) + "L" + std::to_string(10 + i % 40) + ".PRN");
+    EXPECT_FALSE(run());
+    EXPECT_NE(screen().find("Files 200"), std::string::npos) << screen();
+    EXPECT_EQ(screen().find("3/31"), std::string::npos) << "the oldest file stays out: " << screen();
 }
 
 TEST_F(PrintManager, DeletingEveryFileLeaves) {
