@@ -21,6 +21,18 @@ namespace {
 /// The log's hour of the current hour set-up: two columns of the 12-hour clock.
 void put_hour(LogLine& line, const Engine& e, int col) { line.number(col, e.hour.hour12, 2); }
 
+/// Puts the hour, its letter and the position at COL: "HOUR hh L POS. pp"; returns the column that
+/// follows the position by one blank.
+int put_hour_position(LogLine& line, const Engine& e, int col, int pos) {
+    const int ph = put_text(line, col, 59, log_column(59));
+    put_hour(line, e, ph);
+    line.put(ph + 2, e.hour.hour_letter);
+    const int p = ph + 4;
+    put_text(line, p, 60, log_column(60));
+    line.number(p + log_column(60), pos, 2);
+    return p + log_column(60) + 3;
+}
+
 /// The line as the message line shows it: up to its first full stop.
 void show(const LogLine& line) { msg_show(line.text.view()); }
 
@@ -168,16 +180,9 @@ void LNPLCD(const Engine& e, int pos) {
 
 void LNPDRP(const Engine& e, int pos) {
     LogLine line;
-    int ph = put_text(line, 2, 59, log_column(59));
-    put_hour(line, e, ph);
-    line.put(ph + 2, e.hour.hour_letter);
-    int p = ph + 4;
-    put_text(line, p, 60, log_column(60));
-    p += log_column(60);
-    line.number(p, pos, 2);
-    p += 3;
+    const int p = put_hour_position(line, e, 2, pos);
     if (e.search.TSTLVL > 1) {
-        ph = put_text(line, p, 57, log_column(57));
+        const int ph = put_text(line, p, 57, log_column(57));
         line.number(ph, e.search.TSTLVL, 1);
         put_text(line, ph + 3, 63, log_column(63) - 1);
     } else {
@@ -203,17 +208,9 @@ void LNPNTS(const Engine& e, int pos) {
     line.at(6, album_sub(e));
     line.put(9, e.song.letter);
     line.number(11, e.song.level, 1);
-    int ph = put_text(line, 13, 59, log_column(59));
-    put_hour(line, e, ph);
-    line.put(ph + 2, e.hour.hour_letter);
-    int p = ph + 4;
-    put_text(line, p, 60, log_column(60));
-    p += log_column(60);
-    line.number(p, pos, 2);
-    p += 3;
-    p = put_text(line, p, 61, log_column(61));
+    int p = put_text(line, put_hour_position(line, e, 13, pos), 61, log_column(61));
     if (e.search.TSTLVL > 1) {
-        ph = put_text(line, p, 57, log_column(57));
+        const int ph = put_text(line, p, 57, log_column(57));
         line.number(ph, e.search.TSTLVL, 1);
         p = ph + 2;
     } else {
