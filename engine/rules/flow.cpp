@@ -132,22 +132,9 @@ Text<5> TMOOD(const Judging& in, int pos, char runopt, const MoodLimits& limits)
     } else if (runopt == 'Y' && star(1)) {
         P2 = P1 = previous_last;
     }
-    if (pos <= count - 2) {
-        N1 = mood(column, pos + 1);
-        N2 = mood(column, pos + 2);
-        if (breaks && star(pos + 1)) N1 = N2 = 0;
-        if (breaks && star(pos + 2)) N2 = 0;
-    } else {
-        if (pos == count - 1) {
-            N1 = mood(column, count);
-            N2 = mood(column + 1, 1);
-        } else {
-            N1 = mood(column + 1, 1);
-            N2 = mood(column + 1, 2);
-        }
-        if (breaks && star(count - 1)) N1 = N2 = 0;
-        if (breaks && star(count)) N2 = 0;
-    }
+    const std::array<int, 2> next = next_two(grid, column, pos, count, breaks, mood);
+    N1 = next[0];
+    N2 = next[1];
 
     const auto step = [&](int x, int y) { return y > x ? y - x <= limits.rise : x - y <= limits.fall; };
     const auto triple = [&](int x, int y, int z) {

@@ -2,6 +2,8 @@
 // What the rule tests read around a position: the grid columns of the hours, their position counts, the
 // flow-break marks and the runs of songs that share a value across hours.
 
+#include <array>
+
 #include "engine/rules/judging.h"
 
 namespace kad {
@@ -77,6 +79,27 @@ int run_after(const PositionGrid& grid, Cell from, bool breaks, int limit, int l
         ++n;
     }
     return n;
+}
+
+/// The two values that follow position POS of a COUNT-position hour in grid column COLUMN, read by
+/// VALUE(column, position): the hour's next two, or its last and the next hour's first, or the next
+/// hour's first two. When BREAKS, a '*' cuts them off: at the position it marks, and for the next
+/// hour's values at the last two positions of this one. A value cut off is 0.
+template <class Value>
+std::array<int, 2> next_two(const PositionGrid& grid, int column, int pos, int count, bool breaks, Value value) {
+    const auto star = [&](int p) { return breaks && flow_break(grid, column, p); };
+    std::array<int, 2> next{};
+    if (pos <= count - 2) {
+        next = {value(column, pos + 1), value(column, pos + 2)};
+        if (star(pos + 1)) next = {0, 0};
+        if (star(pos + 2)) next[1] = 0;
+    } else {
+        if (pos == count - 1) next = {value(column, count), value(column + 1, 1)};
+        else next = {value(column + 1, 1), value(column + 1, 2)};
+        if (star(count - 1)) next = {0, 0};
+        if (star(count)) next[1] = 0;
+    }
+    return next;
 }
 
 } // namespace kad

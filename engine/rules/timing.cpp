@@ -247,22 +247,9 @@ Verdict TAPPEL(const Judging& in, int pos, char runopt) {
             } else if (previous_hour) {
                 P2 = P1 = digit(column - 1, previous_last);
             }
-            if (pos <= N - 2) {
-                N1 = digit(column, pos + 1);
-                N2 = digit(column, pos + 2);
-                if (breaks && star(pos + 1)) N1 = N2 = 0;
-                if (breaks && star(pos + 2)) N2 = 0;
-            } else {
-                if (pos == N - 1) {
-                    N1 = digit(column, N);
-                    N2 = digit(column + 1, 1);
-                } else {
-                    N1 = digit(column + 1, 1);
-                    N2 = digit(column + 1, 2);
-                }
-                if (breaks && star(N - 1)) N1 = N2 = 0;
-                if (breaks && star(N)) N2 = 0;
-            }
+            const std::array<int, 2> next = next_two(in.grid, column, pos, N, breaks, digit);
+            N1 = next[0];
+            N2 = next[1];
             const int fill = in.formats.audience_default;
             for (int* d : {&P2, &P1, &N1, &N2})
                 if (*d == 0) *d = fill;
