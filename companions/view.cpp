@@ -64,11 +64,26 @@ int view(const std::string& name) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string shown = (std::filesystem::temp_directory_path() / ("kadentra-view-" + std::to_string(stamp) + ".txt")).string();
+    // The pager reads a copy in a directory of the viewer's own, made afresh: a name that someone else
+    // already holds in the shared temporary directory (a link, say) is never written through.
+    namespace fs = std::filesystem;
+    fs::path own;
+    for (int attempt = 0; own.empty() && attempt < 100; ++attempt) {
+        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        fs::path tried = fs::temp_directory_path() / ("kadentra-view-" + std::to_string(stamp + attempt));
+        std::error_code ec;
+        if (fs::create_directory(tried, ec)) own = tried;
+    }
+    if (own.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
+    std::string shown = (own / (fs::path(path).stem().string() + ".txt")).string();
     std::ofstream(shown, std::ios::binary) << text;
     ChildResult r = run_and_wait(program, {shown});
-    file_delete(shown);
+    std::error_code ec;
+    fs::remove_all(own, ec);
     return r.started ? 0 : 1;
 }
 
