@@ -318,9 +318,9 @@ void TBAPRT(DayNumber day) {
 
 void SRTTMP(char order) {
     msg_show("SORTING.");
-    std::string spec = order == 'A' ? "S(1,80,C,A)/" : "S(1,80,C,D)/";
+    std::string key_text = order == 'A' ? "S(1,80,C,A)/" : "S(1,80,C,D)/";
     Word status = 0, lines = 0;
-    sort_kit("TEMP01.DAT/", "TEMP01.DAT/", spec, status, lines);
+    sort_kit("TEMP01.DAT/", "TEMP01.DAT/", key_text, status, lines);
 }
 
 void titles_by_artist(const std::vector<PLAY>& plays, DayNumber day) {

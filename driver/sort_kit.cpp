@@ -27,11 +27,11 @@ struct SortKey {
     bool descending = false;
 };
 
-bool read_spec(std::string_view spec, SortKey& key) {
-    spec = up_to_slash(spec);
+bool read_key(std::string_view key_text, SortKey& key) {
+    key_text = up_to_slash(key_text);
     int first = 0, length = 0;
     char kind = ' ', order = ' ';
-    std::string text(spec);
+    std::string text(key_text);
     if (std::sscanf(text.c_str(), "S(%d,%d,%c,%c)", &first, &length, &kind, &order) != 4) return false;
     if (first < 1 || length < 1 || kind != 'C' || (order != 'A' && order != 'D')) return false;
     key = {static_cast<std::size_t>(first - 1), static_cast<std::size_t>(length), order == 'D'};
@@ -40,10 +40,10 @@ bool read_spec(std::string_view spec, SortKey& key) {
 
 }  // namespace
 
-void sort_kit(std::string_view input, std::string_view output, std::string_view spec, Word& status, Word& lines) {
+void sort_kit(std::string_view input, std::string_view output, std::string_view key_text, Word& status, Word& lines) {
     lines = 0;
     SortKey key;
-    if (!read_spec(spec, key)) {
+    if (!read_key(key_text, key)) {
         status = 2;
         return;
     }

@@ -14,7 +14,7 @@ namespace {
 
 // ---- week.txt --------------------------------------------------------------------------------------------
 
-std::vector<int> parse_days(const std::string& spec, const std::string& file, int line) {
+std::vector<int> parse_days(const std::string& days_text, const std::string& file, int line) {
     static const char* names[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
     auto day = [&](const std::string& d) {
         for (int i = 0; i < 7; ++i)
@@ -22,7 +22,7 @@ std::vector<int> parse_days(const std::string& spec, const std::string& file, in
         fail(file, line, "\"" + d + "\" is no day; write mon to sun, a range such as mon-fri, or all");
     };
     std::vector<int> out;
-    auto s = key_form(spec);
+    auto s = key_form(days_text);
     if (s == "all") return {0, 1, 2, 3, 4, 5, 6};
     for (std::size_t p = 0; p <= s.size();) {
         auto comma = s.find(',', p);
