@@ -231,8 +231,8 @@ struct Selection {
 std::optional<Command> bak_restore_pick(char drive) {
     win_open("RESTOR", -1, -1, 1);
     fms_msg("WAIT");
-    std::string spec = std::string(1, drive) + ":*.arc";
-    int listed = command_processor("pkxarc/v " + spec + " >" + std::string(LISTING));
+    std::string archives = std::string(1, drive) + ":*.arc";
+    int listed = command_processor("pkxarc/v " + archives + " >" + std::string(LISTING));
 
     Selection sel;
     bool readable = file_open_text(PRINT_UNIT + 40, LISTING, TextMode::Read, OpenHow::Existing);
