@@ -244,6 +244,8 @@ std::optional<Command> bak_restore_pick(char drive) {
         }
         file_close(PRINT_UNIT + 40);
     }
+    // The names are in memory now: the listing goes at once, so that no way out of the list leaves it behind.
+    file_delete(resolve_name(std::string(LISTING)));
     std::optional<Command> next;
     if (!readable || listed != 0 || sel.names.empty()) {
         fms_msg_wait("UNABLE");
@@ -292,7 +294,6 @@ std::optional<Command> bak_restore_pick(char drive) {
             break;
         }
     }
-    file_delete(resolve_name(std::string(LISTING)));
     win_close();
     return next;
 }
