@@ -16,49 +16,14 @@
 #include "data/station_files.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_pane.h"
 
 namespace kad {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-class Pane {
+class Pane : public TmuxPane {
   public:
-    explicit Pane(const std::string& script) : socket_("kad-driver-test-" + std::to_string(::getpid())) {
-        tmux("new-session -d -s run -x 80 -y 25 \"sh '" + script + "'\"");
-    }
-    ~Pane() { tmux("kill-server"); }
-    Pane(const Pane&) = delete;
-    Pane& operator=(const Pane&) = delete;
-
-    std::string tmux(const std::string& args) const {
-        return run("TERM=xterm-256color tmux -L " + socket_ + " " + args + " 2>/dev/null");
-    }
-    std::string screen() const { return tmux("capture-pane -p -t run"); }
-    void keys(const std::string& keys) const { tmux("send-keys -t run " + keys); }
-    bool wait_for(const std::string& text, double seconds = 20) const {
-        return wait([&] { return screen().find(text) != std::string::npos; }, seconds);
-    }
-    template <class Done>
-    static bool wait(Done done, double seconds = 20) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-  private:
-    std::string socket_;
+    explicit Pane(const std::string& script) : TmuxPane(script, "kad-driver-test") {}
 };
 
 TEST(SetUpForm, RefusesADayTooFarAheadAndSchedulesTheNextOneTyped) {

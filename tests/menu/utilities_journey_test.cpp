@@ -12,47 +12,14 @@
 #include <utility>
 
 #include "tests/menu/scheduled_station.h"
+#include "tests/support/tmux_pane.h"
 
 namespace kad {
 namespace {
 
-std::string shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-/// A tmux pane of 80 x 25 on a server of its own, running a shell script.
-class Pane {
+class Pane : public TmuxPane {
   public:
-    explicit Pane(const std::string& script) : socket_("kad-menu-utilities-" + std::to_string(::getpid())) {
-        tmux("new-session -d -s run -x 80 -y 25 \"sh '" + script + "'\"");
-    }
-    ~Pane() { tmux("kill-server"); }
-    Pane(const Pane&) = delete;
-    Pane& operator=(const Pane&) = delete;
-
-    std::string screen() const { return tmux("capture-pane -p -t run"); }
-    /// Sends tmux key names and waits until the screen shows the text.
-    bool keys_then(const std::string& keys, const std::string& text) const {
-        tmux("send-keys -t run " + keys);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < until) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-  private:
-    std::string tmux(const std::string& args) const {
-        return shell("TERM=xterm-256color tmux -L " + socket_ + " " + args + " 2>/dev/null");
-    }
-    std::string socket_;
+    explicit Pane(const std::string& script) : TmuxPane(script, "kad-menu-utilities") {}
 };
 
 using UtilitiesJourney = ScheduledStation;
