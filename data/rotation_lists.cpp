@@ -34,35 +34,27 @@ void write_packet(Cart pointer, PACKET& entry) {
     IOPACK('W', category, level, slot, entry);
 }
 
-// Sets the forward link of a list element: a song's FP, or word 4 of a packet. 0 is no element.
-void set_forward(const SongStore& songs, Cart element, Cart link) {
+enum class Link { Forward, Backward };
+
+// Sets one link of a list element: a song's FP or BP, or word 4 or 5 of a packet. 0 is no element.
+void set_link(const SongStore& songs, Cart element, Link which, Cart link) {
     if (element == 0) return;
+    const Word value = static_cast<Word>(link);
     if (is_packet_pointer(element)) {
         PACKET entry = read_packet(element);
-        entry.forward = static_cast<Word>(link);
+        (which == Link::Forward ? entry.forward : entry.backward) = value;
         write_packet(element, entry);
         return;
     }
     SONG song;
     songs.read(element, song);
-    song.FP = static_cast<Word>(link);
+    (which == Link::Forward ? song.FP : song.BP) = value;
     songs.write(element, song);
 }
 
-// Sets the backward link of a list element: a song's BP, or word 5 of a packet.
-void set_backward(const SongStore& songs, Cart element, Cart link) {
-    if (element == 0) return;
-    if (is_packet_pointer(element)) {
-        PACKET entry = read_packet(element);
-        entry.backward = static_cast<Word>(link);
-        write_packet(element, entry);
-        return;
-    }
-    SONG song;
-    songs.read(element, song);
-    song.BP = static_cast<Word>(link);
-    songs.write(element, song);
-}
+void set_forward(const SongStore& songs, Cart element, Cart link) { set_link(songs, element, Link::Forward, link); }
+
+void set_backward(const SongStore& songs, Cart element, Cart link) { set_link(songs, element, Link::Backward, link); }
 
 void set_links(const SongStore& songs, Cart cart, Cart forward, Cart backward) {
     SONG song;

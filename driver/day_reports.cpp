@@ -14,7 +14,7 @@
 #include "data/songs.h"
 #include "data/station_files.h"
 #include "driver/driver.h"
-#include "driver/report_line.h"
+#include "screen/report_line.h"
 #include "driver/sort_kit.h"
 #include "driver/work_sheet.h"
 #include "platform/files.h"

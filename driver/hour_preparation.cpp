@@ -7,7 +7,7 @@
 #include "data/position_records.h"
 #include "data/run_work_file.h"
 #include "driver/driver.h"
-#include "driver/report_line.h"
+#include "screen/report_line.h"
 #include "screen/dos_services.h"
 #include "screen/printing.h"
 #include "screen/settings.h"

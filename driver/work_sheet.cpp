@@ -13,7 +13,7 @@
 #include "data/small_routines.h"
 #include "data/station_files.h"
 #include "driver/driver.h"
-#include "driver/report_line.h"
+#include "screen/report_line.h"
 #include "platform/files.h"
 #include "screen/common_messages.h"
 #include "screen/printing.h"

@@ -9,7 +9,7 @@
 #include "data/startup.h"
 #include "data/station_files.h"
 #include "menu/main_menu.h"
-#include "menu/print_line.h"
+#include "screen/report_line.h"
 #include "screen/common_messages.h"
 #include "screen/day_numbers.h"
 #include "screen/dos_services.h"
@@ -82,17 +82,17 @@ void print_report(const NotScheduledGrid& grid, const WeekdayNames& names) {
     DosDate today = sys_date();
     std::string year = two_digits(two_digit_year(today.year));
     for (int i = 0; i < 4; ++i) prt_line("");
-    prt_line(PrintLine()
+    prt_line(ReportLine(80)
                  .at(10, "N O T - S C H E D U L E D    R E P O R T")
                  .at(57, short_date(today.month, today.day) + "/" + year)
                  .str());
     prt_line("");
-    prt_line(PrintLine().at(17, "12 1 2 3 4 5 6 7 8 9101112 1 2 3 4 5 6 7 8 91011").str());
-    prt_line(PrintLine().at(17, " M A A A A A A A A A A A N P P P P P P P P P P P").str());
+    prt_line(ReportLine(80).at(17, "12 1 2 3 4 5 6 7 8 9101112 1 2 3 4 5 6 7 8 91011").str());
+    prt_line(ReportLine(80).at(17, " M A A A A A A A A A A A N P P P P P P P P P P P").str());
     for (int n = 1; n <= REPORT_DAYS; ++n) {
         DayNumber d = line_day(n);
         YMD date = day_to_ymd(d);
-        PrintLine line;
+        ReportLine line(80);
         line.at(5, short_date(date.month, date.day)).at(13, names[weekday_of(d)]);
         for (int h = 1; h <= HOURS; ++h) line.at(16 + 2 * h, std::string(1, grid[n][static_cast<std::size_t>(h - 1)]));
         prt_line(line.str());

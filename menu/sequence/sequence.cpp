@@ -9,7 +9,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
-#include "menu/print_line.h"
+#include "screen/report_line.h"
 #include "screen/common_messages.h"
 #include "screen/day_numbers.h"
 #include "screen/dos_services.h"
@@ -333,7 +333,7 @@ void SEQLIN(int number, Cart cart, Word& forward, SequencePrint& print) {
         DayNumber day = day_from_ymd(two_digit_year(today.year), today.month, today.day);
         prt_line("");
         prt_line("");
-        prt_line(PrintLine()
+        prt_line(ReportLine(80)
                      .at(5, "-C A T E G O R Y    S E Q U E N C E    L I S T")
                      .at(55, DAYTXT(day).view())
                      .at(70, "PAGE")
@@ -343,7 +343,7 @@ void SEQLIN(int number, Cart cart, Word& forward, SequencePrint& print) {
         prt_line("");
         print.line = HEADING_LINES;
     }
-    PrintLine line;
+    ReportLine line(80);
     line.at(15, three_digits(number)).at(22, title.view());
     if (song.PK != 0) {
         int level = song.LV, slot = song.PK;
