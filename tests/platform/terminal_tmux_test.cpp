@@ -5,26 +5,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_pane.h"
 
 namespace kad {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return shell_output(command); }
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -33,84 +25,64 @@ std::string read_file(const std::filesystem::path& path) {
     return s.str();
 }
 
-// One tmux server of our own, with one pane that runs the probe under a shell and records the terminal's
-// modes before and after it, and its exit code.
+// A tmux pane that runs the probe under a shell and records the terminal's modes before and after it,
+// and its exit code.
 class Tmux {
   public:
     Tmux(const std::filesystem::path& dir, int rows, const std::string& probe_args = "")
-        : socket_("kad-platform-test-" + std::to_string(::getpid()) + "-" + std::to_string(++servers)), dir_(dir) {
-        std::string script = "stty -g > '" + (dir / "before").string() + "'; '" TERMINAL_PROBE "' " + probe_args +
-                             "; echo EXIT=$? > '" + (dir / "exit").string() + "'; stty -g > '" +
-                             (dir / "after.tmp").string() + "'; mv '" + (dir / "after.tmp").string() + "' '" +
-                             (dir / "after").string() + "'; exec sleep 600";
-        std::ofstream(dir / "pane.sh") << script << "\n";
-        tmux("new-session -d -s probe -x 80 -y " + std::to_string(rows) + " \"sh '" + (dir / "pane.sh").string() + "'\"");
-        socket_path_ = tmux("display -p '#{socket_path}'");
-        socket_path_ = socket_path_.substr(0, socket_path_.find('\n'));
-    }
-    ~Tmux() {
-        tmux("kill-server");
-        std::error_code ignored;
-        if (!socket_path_.empty()) std::filesystem::remove(socket_path_, ignored);  // the server leaves it behind
-    }
-    Tmux(const Tmux&) = delete;
-    Tmux& operator=(const Tmux&) = delete;
+        : dir_(dir), pane_(write_script(dir, probe_args), "kad-platform-test", rows) {}
 
-    std::string tmux(const std::string& args) const {
-        return run("TERM=xterm-256color tmux -L " + socket_ + " " + args + " 2>/dev/null");
-    }
-    std::string screen() const { return tmux("capture-pane -p -t probe"); }
-    void keys(const std::string& keys) const { tmux("send-keys -t probe " + keys); }
+    std::string tmux(const std::string& args) const { return pane_.tmux(args); }
+    std::string screen() const { return pane_.screen(); }
+    void keys(const std::string& keys) const { pane_.keys(keys); }
+    bool wait_for(const std::string& text, double seconds = 20) const { return pane_.wait_for(text, seconds); }
 
-    /// Waits until the pane shows the text; false after a few seconds.
-    bool wait_for(const std::string& text, double seconds = 20) const {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
     /// Waits until the probe's list of key codes (rows 4 to 9) ends with the codes given.
     bool wait_for_keys(const std::string& codes, double seconds = 20) const {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            std::istringstream lines(screen());
-            std::string line, list;
-            for (int row = 0; std::getline(lines, line); ++row) {
-                std::istringstream words(line);
-                for (std::string w; row >= 4 && row <= 9 && words >> w;) list += (list.empty() ? "" : " ") + w;
-            }
-            if (list.ends_with(codes)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return TmuxPane::wait(
+            [&] {
+                std::istringstream lines(screen());
+                std::string line, list;
+                for (int row = 0; std::getline(lines, line); ++row) {
+                    std::istringstream words(line);
+                    for (std::string w; row >= 4 && row <= 9 && words >> w;) list += (list.empty() ? "" : " ") + w;
+                }
+                return list.ends_with(codes);
+            },
+            seconds);
     }
     /// The exit line that the shell writes after the probe ends; empty when it did not end in time.
     std::string exit_line(double seconds = 20) const {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            std::string e = read_file(dir_ / "exit");
-            if (!e.empty() && std::filesystem::exists(dir_ / "after")) return e.substr(0, e.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return {};
+        std::string e;
+        bool ended = TmuxPane::wait(
+            [&] {
+                e = read_file(dir_ / "exit");
+                return !e.empty() && std::filesystem::exists(dir_ / "after");
+            },
+            seconds);
+        return ended ? e.substr(0, e.find('\n')) : std::string();
     }
     bool modes_restored() const { return read_file(dir_ / "before") == read_file(dir_ / "after"); }
     std::string modes() const { return read_file(dir_ / "before") + " / " + read_file(dir_ / "after"); }
     /// The process id of the probe: the child of the pane's shell.
     std::string probe_pid() const {
-        std::string shell = tmux("display -p -t probe '#{pane_pid}'");
+        std::string shell = tmux("display -p -t run '#{pane_pid}'");
         shell = shell.substr(0, shell.find('\n'));
         std::string kids = read_file("/proc/" + shell + "/task/" + shell + "/children");
         return kids.substr(0, kids.find(' '));
     }
 
   private:
-    static inline int servers = 0;  // each server its own socket: a killed one may linger a moment
-    std::string socket_;
-    std::string socket_path_;
+    static std::string write_script(const std::filesystem::path& dir, const std::string& probe_args) {
+        std::string script = "stty -g > '" + (dir / "before").string() + "'; '" TERMINAL_PROBE "' " + probe_args +
+                             "; echo EXIT=$? > '" + (dir / "exit").string() + "'; stty -g > '" +
+                             (dir / "after.tmp").string() + "'; mv '" + (dir / "after.tmp").string() + "' '" +
+                             (dir / "after").string() + "'; exec sleep 600";
+        std::ofstream(dir / "pane.sh") << script << "\n";
+        return (dir / "pane.sh").string();
+    }
     std::filesystem::path dir_;
+    TmuxPane pane_;
 };
 
 bool have_tmux() { return !run("command -v tmux").empty(); }
@@ -146,7 +118,7 @@ TEST(TerminalInTmux, EveryWayOutGivesTheTerminalBackWithTheLastScreenInSight) {
         if (*c.line) {
             EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
         }
-        EXPECT_EQ(t.tmux("display -p -t probe '#{cursor_flag}'"), "1\n") << "the cursor is visible again";
+        EXPECT_EQ(t.tmux("display -p -t run '#{cursor_flag}'"), "1\n") << "the cursor is visible again";
     }
 }
 
@@ -224,7 +196,7 @@ TEST(TerminalInTmux, TheNextProgramTakesTheScreenOverAndA24RowTerminalShowsTheBo
     // A message (row 0) stands in for row 1 on top.
     EXPECT_EQ(t.screen().substr(0, t.screen().find('\n')), "KEY 254B") << t.screen();
 
-    t.tmux("resize-window -t probe -x 100 -y 30");  // a larger terminal: the whole screen, nothing beside it
+    t.tmux("resize-window -t run -x 100 -y 30");  // a larger terminal: the whole screen, nothing beside it
     EXPECT_TRUE(t.wait_for("BOTTOM ROW")) << t.screen();
     EXPECT_NE(t.screen().find("  PROBE SECOND"), std::string::npos) << t.screen();
     t.keys("1");

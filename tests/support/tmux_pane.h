@@ -1,11 +1,12 @@
 #pragma once
-// A tmux pane of 80 x 25 on a server of its own, running a shell script: how the journeys drive the
-// built programs as a person at a terminal would.
+// A tmux pane of 80 columns on a server of its own, running a shell script: how the terminal tests and
+// the journeys drive the built programs as a person at a terminal would.
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -24,12 +25,18 @@ inline std::string shell_output(const std::string& command) {
 
 class TmuxPane {
   public:
-    /// Starts `script` in a pane; `name` keeps the servers of different tests apart.
-    TmuxPane(const std::string& script, const std::string& name)
-        : socket_(name + "-" + std::to_string(::getpid())) {
-        tmux("new-session -d -s run -x 80 -y 25 \"sh '" + script + "'\"");
+    /// Starts `script` in a pane of `rows` rows; `name` keeps the servers of different tests apart.
+    TmuxPane(const std::string& script, const std::string& name, int rows = 25)
+        : socket_(name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++servers())) {
+        tmux("new-session -d -s run -x 80 -y " + std::to_string(rows) + " \"sh '" + script + "'\"");
+        socket_path_ = tmux("display -p '#{socket_path}'");
+        socket_path_ = socket_path_.substr(0, socket_path_.find('\n'));
     }
-    ~TmuxPane() { tmux("kill-server"); }
+    ~TmuxPane() {
+        tmux("kill-server");
+        std::error_code ignored;
+        if (!socket_path_.empty()) std::filesystem::remove(socket_path_, ignored);  // the server leaves it behind
+    }
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
 
@@ -60,7 +67,12 @@ class TmuxPane {
     }
 
   private:
+    static int& servers() {
+        static int count = 0;
+        return count;
+    }
     std::string socket_;
+    std::string socket_path_;
 };
 
 }  // namespace kad
