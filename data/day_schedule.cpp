@@ -23,6 +23,17 @@ void read_ring(int first_record, long number, Record& rec, std::size_t need) {
 
 }  // namespace
 
+void step_hour(DayNumber& day, int& hour, int by) {
+    hour += by;
+    if (hour > HOURS) {
+        hour = 1;
+        ++day;
+    } else if (hour < 1) {
+        hour = HOURS;
+        --day;
+    }
+}
+
 int ring_slot(DayNumber day) { return ((day % RING_DAYS) + RING_DAYS) % RING_DAYS; }
 
 long ring_record(int first_record, DayNumber day, int hour) {

@@ -32,6 +32,10 @@ struct HourTables {
     std::array<char, HOURS> letters{};
 };
 
+/// One hour on (BY 1) or back (BY -1): after hour 24 comes hour 1 of the next day, before hour 1 hour 24
+/// of the day before.
+void step_hour(DayNumber& day, int& hour, int by);
+
 /// Ring slot of a day number: day mod 36.
 int ring_slot(DayNumber day);
 

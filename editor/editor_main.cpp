@@ -30,18 +30,6 @@ void set_day(Editor& ed) {
     ed.base_index = hour_base_index(ed, ed.hour);
 }
 
-// One hour on: after hour 24 hour 1 of the next day; one hour back: before hour 1 hour 24 of the day before.
-void step_hour(DayNumber& day, int& hour, int by) {
-    hour += by;
-    if (hour > HOURS) {
-        hour = 1;
-        ++day;
-    } else if (hour < 1) {
-        hour = HOURS;
-        --day;
-    }
-}
-
 // The ACTION prompt after Enter on the hour screen: the letter typed, or the key that left it.
 struct Prompted {
     Action action = Action::Enter;

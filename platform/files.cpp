@@ -317,6 +317,14 @@ bool file_exists(std::string_view name) {
     return ::stat(resolve_name(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::optional<std::tm> file_write_time(std::string_view path) {
+    struct stat st{};
+    if (::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
+    std::tm local{};
+    if (!::localtime_r(&st.st_mtime, &local)) return std::nullopt;
+    return local;
+}
+
 int file_delete(std::string_view name) {
     std::string path = resolve_name(name);
     if (::unlink(path.c_str()) == 0) return 0;

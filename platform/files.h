@@ -7,7 +7,9 @@
 // way. Every failed or short write ends the program with the file's name and the cause.
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,6 +78,8 @@ std::string file_error_text(int err);
 /// given when there is none. A name with a directory part is resolved in that directory.
 std::string resolve_name(std::string_view name, std::string_view dir = ".");
 bool file_exists(std::string_view name);
+/// The local date and time of a file's last write; nothing when it cannot be read.
+std::optional<std::tm> file_write_time(std::string_view path);
 /// Deletes a file; the result is 0 or an errno.
 int file_delete(std::string_view name);
 /// Names of the plain files of `dir` that are valid 8.3 names and match the DOS pattern ('*' and '?'),

@@ -1,10 +1,10 @@
 #include "companions/archive/arc_archive.h"
 
-#include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/files.h"
 
 namespace kad::arc {
 namespace {
@@ -135,12 +135,9 @@ bool station_file_name(std::string_view name) { return plain_name(name) && name.
 
 void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time) {
     date = time = 0;
-    std::error_code ec;
-    auto when = std::filesystem::last_write_time(path, ec);
-    if (ec) return;
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
-    std::tm local{};
-    if (std::tm* got = std::localtime(&t)) local = *got;
+    std::optional<std::tm> written = file_write_time(path);
+    if (!written) return;
+    const std::tm& local = *written;
     int year = std::max(local.tm_year + 1900 - 1980, 0);
     date = static_cast<std::uint16_t>(year << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
     time = static_cast<std::uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);

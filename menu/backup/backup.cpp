@@ -1,9 +1,7 @@
 #include "menu/backup/backup.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "data/station_files.h"
 #include "platform/command.h"
@@ -300,12 +298,9 @@ std::optional<Command> bak_restore_pick(char drive) {
 
 /// The date and time of an archive's last write, as the restore screen shows them.
 void show_archive_time(const std::string& path) {
-    std::error_code ec;
-    auto when = std::filesystem::last_write_time(path, ec);
-    if (ec) return;
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
-    std::tm local{};
-    if (std::tm* got = std::localtime(&t)) local = *got;
+    std::optional<std::tm> written = file_write_time(path);
+    if (!written) return;
+    const std::tm& local = *written;
     fms_put(DAYTXT(day_from_ymd(two_digit_year(local.tm_year), local.tm_mon + 1, local.tm_mday)).str(), "DATE", 1);
     char time[16];
     std::snprintf(time, sizeof time, "%2d:%02d", local.tm_hour, local.tm_min);

@@ -254,15 +254,9 @@ void write_hour(Reconciliation& r) {
 
 /// The next or the previous hour, within the window; false, with the window's range shown, at its end.
 bool move_hour(Reconciliation& r, int step) {
-    int hour = r.hour + step;
+    int hour = r.hour;
     DayNumber day = r.day;
-    if (hour > HOURS) {
-        hour = 1;
-        ++day;
-    } else if (hour < 1) {
-        hour = HOURS;
-        --day;
-    }
+    step_hour(day, hour, step);
     if (day > r.base_day || day <= r.base_day - WINDOW_DAYS) {
         msg_wait_esc("HOURS CAN BE RECONCILED FROM" + DAYTXT(r.base_day - WINDOW_DAYS + 1).str() + " TO" +
                      DAYTXT(r.base_day).str());
