@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
+#include "tools/station/invented_station.h"
 #include "tools/station/station_build.h"
 
 namespace kad {
@@ -350,6 +351,33 @@ TEST(StationBuilder, TheSampleBuilds) {
     file_close_range(1, MaxUnit);
     auto findings = check_station(".", {bounds_of(SETUP), true});
     EXPECT_TRUE(findings.empty()) << findings_text(findings);
+}
+
+// An invented station builds, holds every song once in its lists and is the same for the same seed.
+TEST(StationBuilder, AnInventedStationBuildsTheSameFromTheSameSeed) {
+    TempDir tmp;
+    station::write_invented_station("a", 900, 7);
+    station::write_invented_station("b", 900, 7);
+    station::write_invented_station("c", 900, 8);
+    auto text = [](const char* dir) {
+        std::ifstream in(fs::path(dir) / "songs.tsv");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(text("a"), text("b"));
+    EXPECT_NE(text("a"), text("c"));
+    auto summary = station::build_station("a", "st");
+    EXPECT_NE(summary.find("900 songs"), std::string::npos) << summary;
+    fs::current_path("st");
+    open_station();
+    LISTS lists;
+    IOLIST('R', lists);
+    int songs = 0;
+    for (int i = 1; i <= LIST_COUNT; ++i) songs += lists.counts[i];
+    EXPECT_EQ(songs, 900);
+    file_close_range(1, MaxUnit);
+    auto findings = check_station(".", {bounds_of(SETUP), true});
+    EXPECT_TRUE(findings.empty()) << findings_text(findings);
+    EXPECT_THROW(station::write_invented_station("d", 7501, 1), Fatal);
 }
 
 // The sample as the programs will use it: hours filled from its songs and then changed again, newest
