@@ -73,6 +73,13 @@ void LDTUNE(SongTable& table, int nsongs) {
     for (long first = 1; table.count < nsongs; first += CHUNK) {
         std::size_t got = file_read(TUNE_UNIT, first, chunk);
         std::size_t records = got / TUNE_RECORD;
+        // A song file that ends before the set-up's last song is damaged: loading fewer songs would
+        // quietly hide the rest from every search and pick.
+        if (first - 1 + static_cast<long>(records) < nsongs && records < static_cast<std::size_t>(CHUNK)) {
+            long missing = first + static_cast<long>(records);
+            fatal(unit_name(TUNE_UNIT) + " is damaged: record " + std::to_string(missing) + " (the song of cart " +
+                  std::to_string(missing) + ") is missing or short");
+        }
         for (std::size_t r = 0; r < records && table.count < nsongs; ++r) {
             SONG song;
             RecordReader io(std::span<const Byte>(chunk).subspan(r * TUNE_RECORD, TUNE_RECORD));
@@ -85,7 +92,6 @@ void LDTUNE(SongTable& table, int nsongs) {
             table.artist1[i] = song.ARTID1;
             table.artist2[i] = song.ARTID2;
         }
-        if (records < static_cast<std::size_t>(CHUNK)) break;
     }
 }
 

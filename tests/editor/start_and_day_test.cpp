@@ -1,5 +1,7 @@
 #include "tests/editor/editor_fixture.h"
 
+#include <filesystem>
+
 #include "data/day_schedule.h"
 #include "data/songs.h"
 
@@ -108,6 +110,16 @@ TEST_F(EditorTest, PgUpBeforeTheOldestDayLeavesDayAndHourAsTheyWere) {
     run({BiosKey::PgUp});
     EXPECT_EQ(ed.day, ed.window.base_day - 35);
     EXPECT_EQ(ed.hour, 1);
+}
+
+TEST_F(EditorTest, ASongFileThatEndsBeforeTheLastSongEndsTheEditorNamingTheFile) {
+    std::filesystem::resize_file("11TUNE.DAT", 200 * TUNE_RECORD + 40);  // 200 songs and part of one
+    try {
+        run({BiosKey::Esc});
+        FAIL() << "the editor started on a song file that lacks songs";
+    } catch (const Fatal& f) {
+        EXPECT_EQ(std::string(f.what()), "11TUNE.DAT is damaged: record 201 (the song of cart 201) is missing or short");
+    }
 }
 
 }  // namespace
