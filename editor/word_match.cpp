@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/index_sections.h"
 #include "data/names.h"
@@ -57,35 +58,62 @@ std::array<char, 3> key_letters(const KeyRecord& record, int item) {
 
 SectionLayout sections() { return SectionLayout{SETUP.MAXCRT, SETUP.NT}; }
 
-// Appends every cart among carts 1..NSONGS whose title or album word is the title; false on Ctrl-Break.
-bool carts_of_title(Editor& ed, int title, int& count) {
-    SectionRecord buf{};
-    Word w1 = 0, w2 = 0;
-    for (int first = 1; first <= SETUP.NSONGS; first += PAIRS_PER_RECORD) {
+// The carts of each title (or artist) of the per-cart section, read once per search: a common word
+// matches hundreds of names, and each would otherwise read and scan the whole section again.
+struct CartSection {
+    int carts_per_record = 0;
+    int words = 0;  ///< words a cart: two titles or four artists
+    /// (number, cart) for every number that a cart's words hold, each once a cart, in order.
+    std::vector<std::pair<Word, Word>> carts;
+    bool loaded = false;
+};
+
+// Reads the section on first use; false on Ctrl-Break, which is tested before each record.
+template <class Read>
+bool load_section(Editor& ed, CartSection& section, Read read) {
+    if (section.loaded) return !ed.break_flag;
+    SectionRecord record{};
+    const int n = section.carts_per_record;
+    for (int first = 1; first <= SETUP.NSONGS; first += n) {
         if (ed.break_flag) return false;
-        IOLPX2('R', sections(), first, buf, w1, w2);
-        for (int i = 0; i < PAIRS_PER_RECORD; ++i) {
-            const Byte* p = buf.data() + 2 * i;
-            if (get_word(p) == title || get_word(p + 2 * PAIRS_PER_RECORD) == title) append(ed, count, first + i);
+        read(first, record);
+        for (int i = 0; i < n; ++i) {
+            std::array<Word, 4> numbers{};
+            for (int w = 0; w < section.words; ++w) {
+                Word number = get_word(record.data() + 2 * (w * n + i));
+                auto end = numbers.begin() + w;
+                if (std::find(numbers.begin(), end, number) == end) section.carts.emplace_back(number, first + i);
+                numbers[static_cast<std::size_t>(w)] = number;
+            }
         }
     }
+    std::sort(section.carts.begin(), section.carts.end());
+    section.loaded = true;
     return true;
 }
 
-// Appends every cart that names the artist among its four artist words; false on Ctrl-Break.
-bool carts_of_artist(Editor& ed, int artist, int& count) {
-    SectionRecord buf{};
-    std::array<Word, 4> words{};
-    for (int first = 1; first <= SETUP.NSONGS; first += QUADS_PER_RECORD) {
-        if (ed.break_flag) return false;
-        IOLPX4('R', sections(), first, buf, words);
-        for (int i = 0; i < QUADS_PER_RECORD; ++i) {
-            bool match = false;
-            for (int w = 0; w < 4; ++w) match = match || get_word(buf.data() + 2 * (w * QUADS_PER_RECORD + i)) == artist;
-            if (match) append(ed, count, first + i);
-        }
-    }
+// Appends the carts whose words hold the number, in cart order; false on Ctrl-Break.
+bool carts_of(Editor& ed, const CartSection& section, int number, int& count) {
+    if (ed.break_flag) return false;
+    auto from = std::lower_bound(section.carts.begin(), section.carts.end(), std::pair<Word, Word>(number, 0));
+    for (auto it = from; it != section.carts.end() && it->first == number; ++it) append(ed, count, it->second);
     return true;
+}
+
+bool carts_of_title(Editor& ed, CartSection& pairs, int title, int& count) {
+    bool read = load_section(ed, pairs, [](int first, SectionRecord& buf) {
+        Word w1 = 0, w2 = 0;
+        IOLPX2('R', sections(), first, buf, w1, w2);
+    });
+    return read && carts_of(ed, pairs, title, count);
+}
+
+bool carts_of_artist(Editor& ed, CartSection& quads, int artist, int& count) {
+    bool read = load_section(ed, quads, [](int first, SectionRecord& buf) {
+        std::array<Word, 4> words{};
+        IOLPX4('R', sections(), first, buf, words);
+    });
+    return read && carts_of(ed, quads, artist, count);
 }
 
 void start_list(Editor& ed, int& count) {
@@ -160,6 +188,7 @@ void TITMAT(Editor& ed, Text<24>& text, int& count) {
     auto key = SRCHKY(text);
     int titles = SETUP.NTKEY != 0 ? SETUP.NTKEY : SETUP.NT;
     KeyRecord record{};
+    CartSection pairs{PAIRS_PER_RECORD, 2, {}, false};
     for (int r = 1; r <= key_records(titles); ++r) {
         if (ed.break_flag) return;
         IOTIX3('R', sections(), r, record);
@@ -169,7 +198,7 @@ void TITMAT(Editor& ed, Text<24>& text, int& count) {
             Name name;
             IOTITL('R', title, name);
             if (exact ? name != text : !WRDMAT(text, name)) continue;
-            if (!carts_of_title(ed, title, count)) return;
+            if (!carts_of_title(ed, pairs, title, count)) return;
             show_count("TITLE", count);
         }
     }
@@ -183,6 +212,7 @@ void ARTSRC(Editor& ed, Text<24>& text, int& count, std::array<Word, 9>& ids, in
     txt_blank_char(std::span<char>(text.bytes), '.', 24);
     auto key = SRCHKY(text);
     KeyRecord record{};
+    CartSection quads{QUADS_PER_RECORD, 4, {}, false};
     for (int r = 1; r <= key_records(SETUP.NAKEY); ++r) {
         if (ed.break_flag) return;
         IOAIX3('R', sections(), r, record);
@@ -198,7 +228,7 @@ void ARTSRC(Editor& ed, Text<24>& text, int& count, std::array<Word, 9>& ids, in
                 return;
             }
             ids[static_cast<std::size_t>(nids - 1)] = static_cast<Word>(artist);
-            if (!carts_of_artist(ed, artist, count)) return;
+            if (!carts_of_artist(ed, quads, artist, count)) return;
             show_count("ARTIST", count);
         }
     }

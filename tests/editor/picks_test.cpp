@@ -5,6 +5,7 @@
 
 #include "data/catalog.h"
 #include "data/hour_entry.h"
+#include "data/index_sections.h"
 #include "data/names.h"
 #include "data/station_files.h"
 #include "data/songs.h"
@@ -198,6 +199,37 @@ TEST_F(PicksTest, TitleWordsFindEveryTitleTheyAbbreviate) {
     EXPECT_TRUE(has(230));   // SILENT RIVER
     EXPECT_FALSE(has(101));  // ONE MORE BLUE ROAD BLUES: R within its key letters, but no word for RIVER
     EXPECT_NE(message().find("TITLE MATCHES ARE "), std::string::npos);
+}
+
+TEST_F(PicksTest, ACartIsListedOnceForEachMatchingTitleItCarries) {
+    run({BiosKey::Enter});
+    SONG endless, silent;
+    IOTUNE('R', 109, endless);
+    IOTUNE('R', 230, silent);
+    const SectionLayout layout{SETUP.MAXCRT, SETUP.NT};
+    SectionRecord buf{};
+    Word first = silent.TITLID, second = endless.TITLID;
+    IOLPX2('W', layout, 300, buf, first, second);  // cart 300 carries both titles
+    first = second = endless.TITLID;
+    IOLPX2('W', layout, 109, buf, first, second);  // its own title twice
+    Text<24> text("RIVER");
+    int count = 0;
+    TITMAT(ed, text, count);
+    std::vector<Word> found(ed.list.begin() + 1, ed.list.begin() + 1 + count);
+    EXPECT_EQ(std::count(found.begin(), found.end(), 300), 2);
+    EXPECT_EQ(std::count(found.begin(), found.end(), 109), 1);
+    // By title number, and within a title by cart.
+    auto at = [&](Word c) { return std::find(found.begin(), found.end(), c) - found.begin(); };
+    auto last_at = [&](Word c) { return found.rend() - std::find(found.rbegin(), found.rend(), c) - 1; };
+    if (endless.TITLID < silent.TITLID) {
+        EXPECT_LT(at(109), at(300));
+        EXPECT_LT(at(300), at(230));
+        EXPECT_LT(at(230), last_at(300));
+    } else {
+        EXPECT_LT(at(230), at(300));
+        EXPECT_LT(at(300), at(109));
+        EXPECT_LT(at(109), last_at(300));
+    }
 }
 
 TEST_F(PicksTest, SortingByLastPlayPutsTheNewestFirst) {
