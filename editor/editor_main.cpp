@@ -42,6 +42,7 @@ Prompted action_prompt() {
     Prompted p;
     p.action = fms_edit_in(typed, F("ACTION"), 1, "VERANT");
     p.letter = typed.empty() ? ' ' : typed[0];
+    fms_put("", F("ACTION"), 1);  // the letter is done with once read
     return p;
 }
 
@@ -259,9 +260,13 @@ Command EDITOR(Editor& ed) {
     enum class Next { DayPrompt, HourScreen, ActionPrompt, Save };
     Next next = Next::DayPrompt;
     Action leaving = Action::Enter;
+    bool refused = false;  // the step's refusal stays on the message line
     for (;;) {
         switch (next) {
             case Next::DayPrompt:
+                // The hour screen's help line would tell of keys that do nothing here.
+                if (!refused) fms_msg(F("DAYPRM"));
+                refused = false;
                 ASKDAY(ed, ed.day, ed.hour, action);
                 if (action == Action::Escape || action == function_key(9) || ed.day <= 0) return LEAVE;
                 load_hour(ed);
@@ -308,7 +313,9 @@ Command EDITOR(Editor& ed) {
                     step_hour(day, hour, leaving == Action::PgDn ? 1 : -1);
                     YMD d = day_to_ymd(day);
                     // A step past either end of the window leaves the day and hour as they were.
-                    if (DAY35(d.month, d.day) != day || day > ed.window.base_day) {
+                    DayNumber allowed = DAY35(d.month, d.day);
+                    if (allowed != day || day > ed.window.base_day) {
+                        refused = allowed == 0;
                         next = Next::DayPrompt;
                         break;
                     }

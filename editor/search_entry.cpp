@@ -154,11 +154,12 @@ SearchResult SRCHEN(Editor& ed, int n) {
                 fms_msg(F("ENTART"));
                 typed = blanked("ARTIST", n);
                 Action a = fms_edit_in(typed, F("ARTIST"), n, "VERANT");
-                if (a == Action::Enter || blank(typed)) return r;
+                // Esc steps back to the title, however little was typed.
                 if (a == Action::Escape) {
                     step = Step::Title;
                     break;
                 }
+                if (a == Action::Enter || blank(typed)) return r;
                 start_search(ed);
                 Text<24> text(typed);
                 int count = 0, nids = 0;

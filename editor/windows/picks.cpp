@@ -289,7 +289,7 @@ void open_list_window(PickWindow& w, Editor& ed) {
     win_open(WINDOW, LIST_ROW, 41, 1);
     w.header_shown = 0;
     CATHDR(w, ed);
-    // The note sits in the top border: without it the border runs on.
+    // The note sits in the bottom border: without it the border runs on.
     fms_put_in(ed.list_full ? "first 1,000 only" : std::string(16, '\xC4'), F("LIMIT"), 1, WINDOW);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/editor/editor_fixture.h"
 
+#include <cctype>
+
 namespace kad {
 namespace {
 
@@ -58,6 +60,23 @@ TEST_F(EditorTest, UEmptiesTheLine) {
     run({});
     EXPECT_EQ(ed.line[1].cart, 0);
     EXPECT_EQ(title(1), " ***** UNSCHEDULED **** ");
+}
+
+TEST_F(EditorTest, EachTimeViewHeadsTheSongLengthOverItsLastDigit) {
+    for (int view = 2; view <= 4; ++view) {
+        fresh_station();
+        key_push(BiosKey::Enter);
+        type("N");
+        for (int i = 1; i < view; ++i) key_push(BiosKey::function(6));
+        run({});
+        std::string head = row(2, 65, 15), line = row(3, 65, 15);
+        std::size_t len = head.find("Len");
+        ASSERT_NE(len, std::string::npos) << view;
+        std::size_t under = len + 2;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[under]))) << view << ": " << head << "/" << line;
+        EXPECT_FALSE(under + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[under + 1])))
+            << view << ": " << head << "/" << line;
+    }
 }
 
 }  // namespace

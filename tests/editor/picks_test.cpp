@@ -188,6 +188,21 @@ TEST_F(PicksTest, ExactTitleSearchPutsThatTitleOnTheLine) {
     EXPECT_TRUE(ed.changed);
 }
 
+TEST_F(PicksTest, EscInTheSearchStepsBackOneEntryEvenFromABlankArtist) {
+    struct Case {
+        int tabs;  // past the cart, the category and the title
+        const char* asks;
+    };
+    for (Case c : {Case{3, "Words of the title"}, Case{2, "Category letter"}, Case{1, "Cart number"}}) {
+        fresh_station();
+        key_push(BiosKey::Enter);
+        type("C");
+        for (int i = 0; i < c.tabs; ++i) key_push(BiosKey::Tab);
+        run({BiosKey::Esc});
+        EXPECT_EQ(message().substr(0, std::string(c.asks).size()), c.asks) << c.tabs;
+    }
+}
+
 TEST_F(PicksTest, TitleWordsFindEveryTitleTheyAbbreviate) {
     run({BiosKey::Enter});
     Text<24> text("RIVER");

@@ -116,7 +116,7 @@ TEST_F(QueryTest, ACriterionNoSongMeetsSaysSoAndOffersNothing) {
     key_push(BiosKey::Enter);
     run({});
     EXPECT_EQ(ed.offered, 0);
-    EXPECT_EQ(message().substr(0, 55), "No song of the category meets that - Press Escape (Esc)");
+    EXPECT_EQ(message().substr(0, 62), "No song of the category meets that choice - Press Escape (Esc)");
 }
 
 TEST(QueryMatch, EachCriterionTestsItsOwnPartOfTheSong) {

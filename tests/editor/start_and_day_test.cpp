@@ -106,10 +106,14 @@ TEST_F(EditorTest, EscAtTheActionPromptKeepsTheChangesAndGoesToTheHourThenTheDat
 }
 
 TEST_F(EditorTest, PgUpBeforeTheOldestDayLeavesDayAndHourAsTheyWere) {
+    run({});
+    EXPECT_EQ(message().substr(0, 27), "Type the date and the hour;");  // not the hour screen's keys
+    fresh_station();
     key_push(BiosKey::Enter);
     run({BiosKey::PgUp});
     EXPECT_EQ(ed.day, ed.window.base_day - 35);
     EXPECT_EQ(ed.hour, 1);
+    EXPECT_NE(message().find(" - "), std::string::npos) << message();  // the window's range stays in sight
 }
 
 TEST_F(EditorTest, ASongFileThatEndsBeforeTheLastSongEndsTheEditorNamingTheFile) {
