@@ -135,8 +135,6 @@ void poll_break(const Engine& e) {
     if (e.pass.break_flag != 0) throw PassInterrupted{};
 }
 
-std::string PRGPTH(std::string_view name) { return fms_prog_dir() + std::string(name); }
-
 void CLSUN2(int unit) { file_close(unit); }
 
 void ENGINI(Engine& e) {

@@ -46,9 +46,6 @@ void interrupt_pass(Engine& e);
 /// Polls the break flag; throws PassInterrupted when it is set.
 void poll_break(const Engine& e);
 
-/// The program's own directory followed by NAME.
-std::string PRGPTH(std::string_view name);
-
 /// Closes a unit and keeps its file.
 void CLSUN2(int unit);
 

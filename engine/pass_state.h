@@ -82,7 +82,8 @@ struct GridPosition {
 /// The position grid: 28 columns of 20 positions, read from and written to the run work file.
 struct PositionGrid {
     Table1<Table1<GridPosition, 20>, GRID_COLUMNS> cells;
-    Table1<Word, GRID_COLUMNS> count;    ///< positions of each column's hour (QHRA; columns 1-2, 27-28: 20)
+    Table1<Word, GRID_COLUMNS> count;    ///< positions of each column's hour: QHRA for the day, and for the
+                                         ///< neighbouring days' hours their last position with a category
     Table1<Text<20>, 24> status;         ///< QHRCOK: '*' open, '!' closed to a special pass, or a letter
     Table1<std::array<Text<3>, 20>, 24> patterns;  ///< POSTXT: pattern, fallback type, fallback priority
     std::array<int, 2> last_lettered{};  ///< last position of columns 1 and 2 whose category is not blank

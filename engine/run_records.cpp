@@ -2,8 +2,6 @@
 
 #include "screen/settings.h"
 
-#include <iostream>
-
 #include "data/index_sections.h"
 #include "data/station_files.h"
 #include "engine/rules/stages.h"
@@ -99,10 +97,7 @@ void LDRUN(Engine& e) {
 
     pass.no_repeat = pass.run.NOREPT == 'Y';
     if (pass.no_repeat) {
-        if (!NRPALC(pass)) {
-            std::cout << "NOT ENOUGH MEMORY FOR NO REPEAT\n";
-            fatal("no memory for the no-repeat table");
-        }
+        if (!NRPALC(pass)) fatal("NOT ENOUGH MEMORY FOR NO REPEAT");
         mark_week(e);
     }
     read_day(pass.CMPDAY, pass.comparison);
@@ -224,11 +219,11 @@ void IOQPOS(Engine& e, char mode, int record, int position, int column) {
         s.TITLE = CartIndex::of(e.carts.title, g.cart);
         s.ART1 = CartIndex::of(e.carts.artist1, g.cart);
         s.ART2 = CartIndex::of(e.carts.artist2, g.cart);
+        // A kind mark that has no code is kept as it stands, so that reading the record gives it back.
         Byte code = static_cast<Byte>(g.mark);
-        char flag = g.flag == ' ' ? ' ' : g.flag;
-        s.KIND = 1;
+        char flag = g.flag;
         LOGCOD('P', code, flag);
-        s.KIND = code == static_cast<Byte>(g.mark) ? Byte{1} : code;
+        s.KIND = code;
         s.CAT = g.category;
         s.MOOD_TEMPO = static_cast<Byte>(g.mood * 10 + g.tempo);
         s.ROLE = g.role;

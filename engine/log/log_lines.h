@@ -72,6 +72,12 @@ std::string trn_line(int n);
 /// The gate of the ordinary lines: switch A or switch B is 'Y' ('B' counts as off).
 bool ordinary_gate(const LogSwitches& log);
 
+/// The file NAME in the program's own directory, whatever the case of its letters there.
+std::string PRGPTH(std::string_view name);
+
+/// Opens SCHD.TRN beside the program on the unit that LDTRN reads; a missing file ends the program.
+void OPTRN();
+
 /// Loads SCHD.TRN from the program's directory into LOGMSG; a missing file ends the program.
 void LDTRN();
 

@@ -133,14 +133,22 @@ std::string trn_line(int n) {
     return line;
 }
 
-void LDTRN() {
-    // The texts live beside the programs, whatever the station's directory.
+std::string PRGPTH(std::string_view name) {
     std::string dir = fms_prog_dir();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    const std::string path = resolve_name("SCHD.TRN", dir);
+    return resolve_name(name, dir);
+}
+
+void OPTRN() {
+    // The texts live beside the programs, whatever the station's directory.
+    const std::string path = PRGPTH("SCHD.TRN");
     if (!file_open_text(TRN_UNIT, path, TextMode::Read, OpenHow::Existing))
         fatal("cannot open the log texts " + path + " for the station's language: " +
               file_error_text(last_file_error()));
+}
+
+void LDTRN() {
+    OPTRN();
     std::string line;
     for (int k = 1; k <= LOG_TEXTS && file_read_line(TRN_UNIT, line); ++k) LOGMSG[k] = trn_entry(line);
     file_close(TRN_UNIT);

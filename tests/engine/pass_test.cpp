@@ -9,6 +9,7 @@
 #include "data/run_work_file.h"
 #include "data/station_files.h"
 #include "engine/pass.h"
+#include "platform/terminal.h"
 #include "tests/engine/engine_station.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
@@ -147,6 +148,58 @@ TEST_F(Pass, CtrlBreakWritesWhatWasPlacedAndStartsTheMenu) {
     EXPECT_GT(scheduled_day(run).at(1, 1), 0);
     const auto f = findings(run);
     EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+/// Row 0 of the screen, where the message line stands, without its trailing blanks.
+std::string message_line() {
+    std::string s;
+    for (int c = 0; c < ScreenCols; ++c) s += static_cast<char>(video_cell(0, c).ch ? video_cell(0, c).ch : ' ');
+    return std::string(Text<80>(s).trimmed());
+}
+
+TEST_F(Pass, ASpecialPassSchedulesItsRangeOfCategoriesOrAllOfThemWhenTheRangeIsNotProper) {
+    struct Case {
+        int first, last;        ///< QCATF and QCATL, category numbers
+        const char* scheduled;  ///< per position: the category placed there, '-' for none
+        bool proper;
+    };
+    // The order is C, A, B, so that a range is taken by sequence number, not by category number.
+    for (const Case c : {Case{3, 1, "A-C", true}, {1, 3, "ABC", false}, {3, 15, "ABC", false}, {0, 2, "ABC", false}}) {
+        TempDir here;
+        EngineRun run;
+        run.station = songs_of({{'A', 3}, {'B', 3}, {'C', 3}});
+        run.station.letters = "ABC";
+        run.special = true;
+        run.order = "CAB";
+        run.positions = 3;
+        run.last_hour = 1;
+        run.status = {{1, "ABC"}};
+        write_engine_run(run);
+        Word failed = 0;
+        OPQTST('O', failed);
+        QRUN q;
+        read_qtest(qtest_record::QRUN, q);
+        q.QCATF = static_cast<Word>(c.first);
+        q.QCATL = static_cast<Word>(c.last);
+        write_qtest(qtest_record::QRUN, q);
+        close_station();
+
+        auto e = std::make_unique<Engine>();
+        ENGINI(*e);
+        load_run(*e);
+        const std::string what = std::to_string(c.first) + ".." + std::to_string(c.last);
+        EXPECT_EQ(e->pass.first_sequence, 1) << what;
+        EXPECT_EQ(e->pass.last_sequence, c.proper ? 2 : CATEGORIES) << what;
+        EXPECT_EQ(message_line().starts_with(" START AND END CATEGORIES NOT PROPER"), !c.proper) << what;
+        close_station();
+
+        e = std::make_unique<Engine>();
+        SCHPAS(*e);
+        const DayGrid day = scheduled_day(run);
+        std::string placed;
+        for (int p = 1; p <= 3; ++p) placed += day.at(p, 1) == 0 ? '-' : static_cast<char>('A' + (day.at(p, 1) - 1) / 3);
+        EXPECT_EQ(placed, c.scheduled) << what;
+    }
 }
 
 /// Asks for a kick-back of category A in the run control record.

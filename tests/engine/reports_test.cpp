@@ -7,6 +7,7 @@
 
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
+#include "engine/pass_state.h"
 #include "screen/printing.h"
 #include "tests/engine/log_capture.h"
 
@@ -204,6 +205,43 @@ TEST_F(Reports, TheEndLineShowsThePassesTrueDurationAlsoOverMidnight) {
     EXPECT_EQ(lines[1], " SCHEDULING END TIME WAS 10:05:30    TOTAL IS  0: 5:30");
     EXPECT_EQ(lines[3].substr(46), " 2: 0: 1");
     EXPECT_EQ(lines[5], " SCHEDULING END TIME WAS 00:01:30    TOTAL IS  0: 2:30");
+}
+
+TEST_F(Reports, ThePositionTableShowsEachCellAndTheHourHeadingOfItsHourStyle) {
+    ENDPRT(name);
+    for (int h = 1; h <= 24; ++h) e->pass.hour_a[h].code = Text<2>(h < 10 ? "0" + std::to_string(h) : std::to_string(h));
+    auto put = [&](int h, int p, char category, Byte level, Byte test_level, Word cart) {
+        GridPosition& g = e->grid.at(h + 2, p);
+        g.category = category;
+        g.level = level;
+        g.test_level = test_level;
+        e->pass.day_grid.at(p, h) = cart;
+    };
+    put(1, 1, 'A', 2, 4, 5);   // placed after priorities 1 to 4 were dropped
+    put(1, 2, 'B', 0, 0, 0);   // a position left open
+    put(24, 20, 'C', 1, 0, 7);  // placed at full priority
+    struct Case {
+        int style;
+        const char* heading;  ///< the start of the heading line; none for a style without one
+    };
+    for (const Case c : {Case{2, " POSITION     0    1    2"}, {3, nullptr}}) {
+        TempDir here;
+        SETUP.HRSTYL = static_cast<Word>(c.style);
+        POSTAB(*e);
+        const auto lines = LogCapture::report(POSITIONS_REPORT);
+        ASSERT_EQ(lines.size(), c.heading ? 37u : 36u) << c.style;
+        EXPECT_EQ(lines[11].substr(0, 20), " CLOCKS      01   02");
+        const std::size_t first = c.heading ? 14 : 13;
+        if (c.heading) {
+            EXPECT_EQ(lines[13], over(over(from(2, "POSITION     0    1    2    3    4    5    6    7    8"), 59,
+                                           "9   10   11   12    13   14   15   16   17   18   19"),
+                                      114, "20   21   22   23"));
+        }
+        EXPECT_EQ(lines[first], padded(from(3, " 1") + std::string(8, ' ') + "A24", 130));
+        EXPECT_EQ(lines[first + 1], padded(from(3, " 2") + std::string(8, ' ') + "B -", 130));
+        EXPECT_EQ(lines[first + 19], padded(over("  20", 128, "C1 "), 130));
+    }
+    EXPECT_EQ(SETUP.PRTMOD, 2);
 }
 
 TEST(HourText, TheLogsHoursAndGridTimesFollowTheHourStyle) {

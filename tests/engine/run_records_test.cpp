@@ -128,6 +128,12 @@ TEST_F(RunRecords, PositionsRoundTripThroughTheGrid) {
     g.flag = 'E';
     g.category = 'A';
     e->pass.day_grid.at(2, 3) = 3;
+    // A kind mark without a code of its own is stored as it stands.
+    GridPosition& odd = e->grid.at(5, 4);
+    odd.cart = 2;
+    odd.mark = 'X';
+    odd.category = 'A';
+    e->pass.day_grid.at(4, 3) = 2;
     IOQDAY(*e, 'W');
     QPOS q;
     read_position(qtest_record::hour_position(3, 2), q);
@@ -135,12 +141,17 @@ TEST_F(RunRecords, PositionsRoundTripThroughTheGrid) {
     EXPECT_EQ(q.song.MOOD_TEMPO, 47);
     EXPECT_EQ(q.song.KIND, 4);
     EXPECT_EQ(q.song.TITLE, 3);  // from the per-cart index
+    read_position(qtest_record::hour_position(3, 4), q);
+    EXPECT_EQ(q.song.KIND, 'X');
+    EXPECT_EQ(position_mark(q), 'X');
     // Empty positions keep their short records.
     read_position(qtest_record::hour_position(3, 3), q);
     EXPECT_EQ(q.open.LEVEL, '1');
     auto again = std::make_unique<Engine>();
     again->pass.day_grid.at(2, 3) = 3;
+    again->pass.day_grid.at(4, 3) = 2;
     IOQDAY(*again, 'R');
+    EXPECT_EQ(again->grid.get(5, 4).mark, 'X');
     EXPECT_EQ(again->grid.get(5, 2).mood, 4);
     EXPECT_EQ(again->grid.get(5, 2).mark, '*');
     EXPECT_EQ(again->grid.get(5, 2).flag, 'E');
