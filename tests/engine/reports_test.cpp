@@ -209,7 +209,10 @@ TEST_F(Reports, TheEndLineShowsThePassesTrueDurationAlsoOverMidnight) {
 
 TEST_F(Reports, ThePositionTableShowsEachCellAndTheHourHeadingOfItsHourStyle) {
     ENDPRT(name);
-    for (int h = 1; h <= 24; ++h) e->pass.hour_a[h].code = Text<2>(h < 10 ? "0" + std::to_string(h) : std::to_string(h));
+    for (int h = 1; h <= 24; ++h) {
+        const char code[] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10)};
+        e->pass.hour_a[h].code = Text<2>(std::string_view(code, 2));
+    }
     auto put = [&](int h, int p, char category, Byte level, Byte test_level, Word cart) {
         GridPosition& g = e->grid.at(h + 2, p);
         g.category = category;
