@@ -34,24 +34,6 @@ void write_packet(Cart pointer, PACKET& entry) {
     IOPACK('W', category, level, slot, entry);
 }
 
-enum class Link { Forward, Backward };
-
-// Sets one link of a list element: a song's FP or BP, or word 4 or 5 of a packet. 0 is no element.
-void set_link(const SongStore& songs, Cart element, Link which, Cart link) {
-    if (element == 0) return;
-    const Word value = static_cast<Word>(link);
-    if (is_packet_pointer(element)) {
-        PACKET entry = read_packet(element);
-        (which == Link::Forward ? entry.forward : entry.backward) = value;
-        write_packet(element, entry);
-        return;
-    }
-    SONG song;
-    songs.read(element, song);
-    (which == Link::Forward ? song.FP : song.BP) = value;
-    songs.write(element, song);
-}
-
 void set_forward(const SongStore& songs, Cart element, Cart link) { set_link(songs, element, Link::Forward, link); }
 
 void set_backward(const SongStore& songs, Cart element, Cart link) { set_link(songs, element, Link::Backward, link); }
@@ -121,6 +103,21 @@ Cart resolve_head(const SongStore& songs, ListPosition& at, Cart head) {
 }
 
 }  // namespace
+
+void set_link(const SongStore& songs, Cart element, Link which, Cart link) {
+    if (element == 0) return;
+    const Word value = static_cast<Word>(link);
+    if (is_packet_pointer(element)) {
+        PACKET entry = read_packet(element);
+        (which == Link::Forward ? entry.forward : entry.backward) = value;
+        write_packet(element, entry);
+        return;
+    }
+    SONG song;
+    songs.read(element, song);
+    (which == Link::Forward ? song.FP : song.BP) = value;
+    songs.write(element, song);
+}
 
 ListPosition position_of(const LISTS& lists, Cart cart, const SONG& song) {
     ListPosition at;

@@ -28,6 +28,12 @@ struct ListPosition {
 /// Most elements a walk follows before it takes the chain for a loop.
 constexpr int LONGEST_WALK = 10000;
 
+/// The two links of a list element.
+enum class Link { Forward, Backward };
+
+/// Sets one link of a list element: a song's FP or BP, or word 4 or 5 of a packet. 0 is no element.
+void set_link(const SongStore& songs, Cart element, Link which, Cart link);
+
 /// The position of a song as it is stored: its list, packet slot and links.
 ListPosition position_of(const LISTS& lists, Cart cart, const SONG& song);
 

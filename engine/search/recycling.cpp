@@ -1,7 +1,6 @@
 #include "engine/search/recycling.h"
 
 #include <fstream>
-#include <iostream>
 #include <map>
 
 #include "data/packets.h"
@@ -9,6 +8,7 @@
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/search/song_cache.h"
+#include "platform/files.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
 #include "screen/printing.h"
@@ -30,27 +30,8 @@ std::string recycle_file(char letter) { return std::string("11RECYC") + letter +
 
 /// A message to the console and the log's print unit.
 void report(std::string_view text) {
-    std::cout << text << "\n";
+    console_line(text);
     prt_line(text);
-}
-
-/// Sets the forward or backward link of a chain element: a song through the cache, a packet through its
-/// word 4 or 5.
-void set_link(Engine& e, Cart element, bool forward, Cart to) {
-    if (element == 0) return;
-    if (is_packet_pointer(element)) {
-        int c = 0, l = 0, s = 0;
-        UNPKPK(element, c, l, s);
-        PACKET entry;
-        IOPACK('R', c, l, s, entry);
-        (forward ? entry.forward : entry.backward) = static_cast<Word>(to);
-        IOPACK('W', c, l, s, entry);
-        return;
-    }
-    SONG song;
-    IOCSNG(e, 'R', element, song);
-    (forward ? song.FP : song.BP) = static_cast<Word>(to);
-    IOCSNG(e, 'W', element, song);
 }
 
 /// The grid of the day whose plays are recycled: the run's day, or the day before it.
@@ -412,6 +393,7 @@ void SHUFFL(Engine& e, char letter) {
     if (c == 0) return;
     msg_show("DOING THE SHUFFLE.");
     LISTS& lists = e.pass.lists;
+    const SongStore songs = cache_store(e);
     for (int level = 1; level <= LEVELS; ++level) {
         const int list = list_index(c, level);
         if (lists.counts[list] < 2) continue;
@@ -467,8 +449,8 @@ void SHUFFL(Engine& e, char letter) {
         }
         for (int i = 0; i < m; ++i) {
             const Cart el = b[static_cast<std::size_t>(i)];
-            set_link(e, el, true, i + 1 < m ? b[static_cast<std::size_t>(i + 1)] : 0);
-            set_link(e, el, false, i > 0 ? b[static_cast<std::size_t>(i - 1)] : 0);
+            set_link(songs, el, Link::Forward, i + 1 < m ? b[static_cast<std::size_t>(i + 1)] : 0);
+            set_link(songs, el, Link::Backward, i > 0 ? b[static_cast<std::size_t>(i - 1)] : 0);
             if (is_packet_pointer(el) && i > 0 && i + 1 < m) msg_show("SCHEDULING CATEGORY " + std::string(1, letter));
         }
         lists.heads[list] = static_cast<Word>(b.front());

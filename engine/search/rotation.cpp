@@ -1,12 +1,12 @@
 #include "engine/search/rotation.h"
 
-#include <iostream>
-
 #include "data/packets.h"
 #include "data/play_history.h"
+#include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/rejection_line.h"
 #include "engine/search/song_cache.h"
+#include "platform/files.h"
 
 namespace kad {
 namespace {
@@ -24,7 +24,7 @@ Cart enter_packet(Engine& e, Cart pointer) {
     e.song.packet_forward = entry.forward;
     e.song.packet_backward = entry.backward;
     if (entry.first == 0) {
-        std::cout << "EMPTY PACKET POINTED TO RUN VOSKAT\n";
+        console_line("EMPTY PACKET POINTED TO RUN VOSKAT");
         return 0;
     }
     return entry.first;
@@ -32,24 +32,6 @@ Cart enter_packet(Engine& e, Cart pointer) {
 
 /// The play-time index of the current position.
 int current_play_time(const Engine& e) { return (e.hour.hour - 1) * 20 + e.pass.PTBASE - 1 + e.search.POS; }
-
-/// Sets the forward link of a chain element: a song through the cache, a packet through its word 4.
-void link_forward(Engine& e, Cart element, Cart to) {
-    if (element == 0) return;
-    if (is_packet_pointer(element)) {
-        int c = 0, l = 0, s = 0;
-        UNPKPK(element, c, l, s);
-        PACKET entry;
-        IOPACK('R', c, l, s, entry);
-        entry.forward = static_cast<Word>(to);
-        IOPACK('W', c, l, s, entry);
-        return;
-    }
-    SONG song;
-    IOCSNG(e, 'R', element, song);
-    song.FP = static_cast<Word>(to);
-    IOCSNG(e, 'W', element, song);
-}
 
 } // namespace
 
@@ -168,92 +150,46 @@ int PICKLV(Engine& e) {
 
 void TOBACK(Engine& e, bool played) {
     CurrentSong& cur = e.song;
-    const int c = cur.category, l = cur.level;
+    const int c = cur.category, l = cur.level, slot = cur.slot;
     if (c < 1 || c > CATEGORIES || l < 1 || l > LEVELS) return;
-    cur.letter = e.pass.lists.letters[static_cast<std::size_t>(c - 1)];
+    LISTS& lists = e.pass.lists;
+    cur.letter = lists.letters[static_cast<std::size_t>(c - 1)];
     const int t = current_play_time(e);
     cur.LSTPLY = static_cast<Word>(t);
-    LISTS& lists = e.pass.lists;
-    const int list = list_index(c, l);
     const Cart cart = cur.cart;
-    const auto record = [&](SONG& song, bool with_daypart) {
-        if (!played) return;
-        if (with_daypart) song.DPROT = cur.DPROT;
-        ++song.PLAYS;
-        ADDLOG(e.pass.window, cart, song.LSTPLY, t, song);
-    };
+    const bool list_was_empty = lists.counts[list_index(c, l)] < 1;
+    PACKET entry;
+    if (slot != 0) IOPACK('R', c, l, slot, entry);
+    // A song that starts its list or its packet again carries the current song's daypart word into the
+    // play; one that joins others keeps its own.
+    const bool starts_again = list_was_empty || (slot != 0 && entry.count == 0);
+
     SONG song;
     IOCSNG(e, 'R', cart, song);
+    if (played) {
+        if (starts_again) song.DPROT = cur.DPROT;
+        ++song.PLAYS;
+        ADDLOG(e.pass.window, cart, song.LSTPLY, t, song);
+        IOCSNG(e, 'W', cart, song);
+    }
 
-    if (lists.counts[list] < 1) {
-        ++lists.counts[list];
-        record(song, true);
-        lists.heads[list] = lists.tails[list] = static_cast<Word>(cart);
-        song.FP = song.BP = 0;
-        IOCSNG(e, 'W', cart, song);
-        if (cur.slot != 0) {
-            PACKET entry;
-            IOPACK('R', c, l, cur.slot, entry);
-            const Cart pointer = packet_pointer(c, l, cur.slot);
-            lists.heads[list] = lists.tails[list] = static_cast<Word>(pointer);
-            entry.first = entry.last = static_cast<Word>(cart);
-            entry.forward = entry.backward = 0;
-            entry.count = 1;
-            entry.last_play = cur.LSTPLY;
-            IOPACK('W', c, l, cur.slot, entry);
-            song.BP = static_cast<Word>(pointer);
-            IOCSNG(e, 'W', cart, song);
-        }
-        cur.FP = song.FP;
-        cur.BP = song.BP;
-        return;
-    }
-    const Cart old_tail = lists.tails[list];
-    if (cur.slot == 0) {
-        song.FP = 0;
-        song.BP = static_cast<Word>(old_tail);
-        record(song, false);
-        IOCSNG(e, 'W', cart, song);
-        lists.tails[list] = static_cast<Word>(cart);
-        ++lists.counts[list];
-        if (old_tail != cart) link_forward(e, old_tail, cart);
-        cur.FP = 0;
-        cur.BP = static_cast<Word>(old_tail);
-        return;
-    }
-    PACKET entry;
-    IOPACK('R', c, l, cur.slot, entry);
-    if (entry.count != 0) {
-        const Cart last = entry.last;
-        song.FP = 0;
-        song.BP = static_cast<Word>(last);
-        record(song, false);
-        IOCSNG(e, 'W', cart, song);
-        link_forward(e, last, cart);
-        entry.last = static_cast<Word>(cart);
-        ++entry.count;
-        ++lists.counts[list];
-        entry.last_play = cur.LSTPLY;
-        IOPACK('W', c, l, cur.slot, entry);
-        UPDLGE(e, c, l, cur.slot);
-    } else {
-        const Cart pointer = packet_pointer(c, l, cur.slot);
-        song.FP = 0;
-        song.BP = static_cast<Word>(pointer);
-        record(song, true);
-        IOCSNG(e, 'W', cart, song);
-        entry.first = entry.last = static_cast<Word>(cart);
-        entry.count = 1;
-        ++lists.counts[list];
-        entry.forward = 0;
-        entry.backward = static_cast<Word>(old_tail);
-        entry.last_play = cur.LSTPLY;
-        IOPACK('W', c, l, cur.slot, entry);
-        lists.tails[list] = static_cast<Word>(pointer);
-        link_forward(e, old_tail, pointer);
-    }
-    cur.FP = song.FP;
-    cur.BP = song.BP;
+    ListPosition at;
+    at.cart = cart;
+    at.category = c;
+    at.level = l;
+    at.slot = slot;
+    ADDSNG(cache_store(e), lists, at);
+    cur.FP = at.FP;
+    cur.BP = at.BP;
+    if (slot == 0) return;
+
+    // Word 6 dates the packet's last offering. A packet that stood empty in a list of other elements
+    // takes the song's own last play.
+    IOPACK('R', c, l, slot, entry);
+    const bool joined_others = !list_was_empty && entry.count > 1;
+    entry.last_play = list_was_empty || joined_others ? cur.LSTPLY : song.LSTPLY;
+    IOPACK('W', c, l, slot, entry);
+    if (joined_others) UPDLGE(e, c, l, slot);
 }
 
 void KICKBK(Engine& e, Cart cart) {

@@ -1,10 +1,9 @@
 #include "engine/search/song_cache.h"
 
-#include <iostream>
-
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
+#include "platform/files.h"
 #include "screen/printing.h"
 
 namespace kad {
@@ -174,7 +173,7 @@ void UNPSNG(Engine& e) {
     const Cart cart = e.song.cart;
     if (cart <= 0 || cart > SETUP.MAXCRT) {
         const std::string text = "ATTEMPT TO READ A BAD CART, CART=" + std::to_string(cart);
-        std::cout << text << "\n";
+        console_line(text);
         prt_line(text);
         return;
     }
