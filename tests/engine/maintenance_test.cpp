@@ -93,6 +93,32 @@ TEST_F(Maintenance, RestoreWithoutARecyclingInThisPassLeavesTheOrderAlone) {
     EXPECT_TRUE(f.empty()) << findings_text(f);
 }
 
+TEST_F(Maintenance, TheStationsPacketWalkIsBackAtTheEndOfACategoryThatWasNotRestored) {
+    run.recycle = 'Y';
+    write_engine_run(run);
+    OPLP();
+    IOSTN('R', SETUP);
+    SETUP.PKWALK = 2;
+    IOSTN('W', SETUP);
+    close_station();
+    change_run([] {
+        QOPT o;
+        read_qtest(qtest_record::QOPT, o);
+        o.RCYCAT[1] = 'R';
+        o.RCYHRS = {};
+        o.RCYHRS[1] = 1;
+        o.RCYHRS[2] = 1;
+        o.RCYHRS[3] = 2;
+        o.RCYHRS[4] = 30;  // never reached
+        write_qtest(qtest_record::QOPT, o);
+    });
+    auto e = std::make_unique<Engine>();
+    SCHPAS(*e);
+    EXPECT_EQ(SETUP.PKWALK, 2);
+    const auto f = findings(false);
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
 TEST_F(Maintenance, AShuffleHappensOnceAndChangesOnlyItsOwnByteOfTheOptions) {
     write_engine_run(run);
     change_run([] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "engine/search/recycling.h"
 #include "engine/search/rotation.h"
 #include "engine/search/song_cache.h"
+#include "screen/printing.h"
 #include "tests/engine/engine_station.h"
+#include "tests/engine/log_capture.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
 
@@ -132,6 +135,45 @@ TEST_F(Rotation, OnlySongOfAPacketComesBackAsHeadAndTail) {
     EXPECT_TRUE(f.empty()) << findings_text(f);
 }
 
+TEST_F(Rotation, ARejectedSongKeepsItsStoredLastPlayAndDatesItsPacket) {
+    // Level 1: 1, packet 1 of (2, 3), packet 2 of (8). Level 2: packet 3 of (7) alone.
+    run.station.plays = {{play_time(34, 5, 1), 7}, {play_time(34, 6, 1), 8}};
+    load({{1, 'A', 1, 0, 1, 0}, {2, 'A', 1, 1, 1, 0}, {3, 'A', 1, 1, 1, 0}, {8, 'A', 1, 2, 1, 0}, {7, 'A', 2, 3, 1, 0}});
+    const Word now = static_cast<Word>(play_time(RING_DAYS, 1, 1));
+    struct Case {
+        const char* name;
+        Cart cart;
+        int level, slot;
+        Word last_play;   ///< the song's stored last play, before and after
+        Word packet_play; ///< word 6 of its packet afterwards
+    };
+    const Case cases[] = {
+        {"the packet joins other songs", 2, 1, 1, 0, now},
+        {"the packet stood empty behind other elements", 8, 1, 2, static_cast<Word>(play_time(34, 6, 1)), static_cast<Word>(play_time(34, 6, 1))},
+        {"the list stood empty", 7, 2, 3, static_cast<Word>(play_time(34, 5, 1)), now},
+    };
+    for (const Case& c : cases) {
+        LDSONG(*e, c.cart);
+        const Word plays = e->song.plays;
+        DELSGE(*e, c.cart);
+        TOBACK(*e, false);
+        SONG song;
+        IOCSNG(*e, 'R', c.cart, song);
+        EXPECT_EQ(song.LSTPLY, c.last_play) << c.name;
+        EXPECT_EQ(song.PLAYS, plays) << c.name;
+        PACKET entry;
+        IOPACK('R', 1, c.level, c.slot, entry);
+        EXPECT_EQ(entry.last_play, c.packet_play) << c.name;
+        EXPECT_EQ(entry.last, c.cart) << c.name;
+    }
+    PACKET only;
+    IOPACK('R', 1, 2, 3, only);
+    EXPECT_EQ(only.first, 7);
+    EXPECT_EQ(chain(1), (std::vector<Cart>{1, 3, 2, 8}));
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
 TEST_F(Rotation, NextCandidateWalksIntoPacketsAndUpTheLevels) {
     load({{1, 'A', 1, 0, 1, 0}, {2, 'A', 1, 1, 1, 0}, {3, 'A', 1, 1, 1, 0}, {4, 'A', 2, 0, 1, 0}});
     e->song.level = 1;
@@ -172,6 +214,85 @@ TEST_F(Rotation, KickBackSendsSongsToTheBackOnceAndKeepsOneAtTheHead) {
     EXPECT_TRUE(f.empty()) << findings_text(f);
 }
 
+TEST_F(Rotation, KickBackEndsWhereTheWalkEnds) {
+    // One packet is the whole level: without a packet walk the walk leaves it after its first song.
+    load({{1, 'A', 1, 1, 1, 0}, {2, 'A', 1, 1, 1, 0}, {3, 'A', 1, 1, 1, 0}, {4, 'A', 1, 1, 1, 0}});
+    SETUP.PKWALK = 3;
+    e->pass.control.kick[1] = KICK_BACK{10, 1};
+    e->song.level = 1;
+    KICKBK(*e, NXTCRT(*e, ' '));
+    EXPECT_EQ(chain(1), (std::vector<Cart>{2, 3, 4, 1}));
+    EXPECT_EQ(e->pass.control.kick[1].count, 0);
+    EXPECT_EQ(SETUP.PKWALK, 3);
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+/// Recycles category A's plays of hour 1 at hour 2 and restores at hour 3.
+void recycle_hours(Engine& e) {
+    e.pass.options.RCYCAT[1] = 'R';
+    e.pass.options.RCYHRS = {};
+    e.pass.options.RCYHRS[1] = 1;
+    e.pass.options.RCYHRS[2] = 1;
+    e.pass.options.RCYHRS[3] = 2;
+    e.pass.options.RCYHRS[4] = 3;
+}
+
+TEST_F(Rotation, ARestoreSendsAPacketPlayedInThePeriodToTheBackWhole) {
+    // 1, 2, packet 1 of (3, 4), 5, 6. Song 3 was played in hour 1 and is recycled; its packet mate 4 is
+    // played during the period, so the whole packet goes to the back.
+    load({{1, 'A', 1, 0, 1, 0}, {2, 'A', 1, 0, 1, 0}, {3, 'A', 1, 1, 1, 0}, {4, 'A', 1, 1, 1, 0}, {5, 'A', 1, 0, 1, 0},
+          {6, 'A', 1, 0, 1, 0}});
+    recycle_hours(*e);
+    SETUP.PKWALK = 2;
+    e->pass.day_grid.at(1, 1) = 3;
+    e->hour.hour = 2;
+    RECYCL(*e);
+    EXPECT_EQ(chain(1), (std::vector<Cart>{3, 4, 1, 2, 5, 6}));
+    EXPECT_EQ(SETUP.PKWALK, 0);
+    e->pass.day_grid.at(1, 2) = 4;
+    e->hour.hour = 3;
+    UNRCYC(*e);
+    EXPECT_EQ(chain(1), (std::vector<Cart>{1, 2, 5, 6, 4, 3}));
+    EXPECT_EQ(SETUP.PKWALK, 2);
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
+TEST_F(Rotation, ARestoreOfAnotherPassesRecyclingLeavesTheOrderAlone) {
+    LogCapture log;
+    load(lone({1, 2, 3, 4, 5, 6}));
+    recycle_hours(*e);
+    e->pass.day_grid.at(1, 1) = 5;
+    e->hour.hour = 2;
+    RECYCL(*e);
+    ASSERT_EQ(chain(1), (std::vector<Cart>{5, 1, 2, 3, 4, 6}));
+    ENDPRT(e->pass.log_name);
+    close_station();
+
+    // The next pass finds the file of this one; its rotation has moved on since.
+    e = std::make_unique<Engine>();
+    ENGINI(*e);
+    load_run(*e);
+    e->pass.category = 1;
+    e->pass.letter = e->song.letter = 'A';
+    e->song.category = 1;
+    e->search.POS = 1;
+    e->hour.hour = 1;
+    LDSONG(*e, 1);
+    DELSGE(*e, 1);
+    TOBACK(*e, false);
+    recycle_hours(*e);
+    e->hour.hour = 3;
+    UNRCYC(*e);
+    EXPECT_EQ(chain(1), (std::vector<Cart>{2, 3, 4, 5, 6, 1}));
+    ENDPRT(e->pass.log_name);
+    const auto printed = LogCapture::report(e->pass.S);
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "UNABLE TO RESTORE CATEGORY AFTER RECYCLE PERIOD"), printed.end());
+    const auto f = findings();
+    EXPECT_TRUE(f.empty()) << findings_text(f);
+}
+
 struct LevelCase {
     std::array<std::int32_t, 3> shares, picks;
     int level;
@@ -192,6 +313,51 @@ TEST_F(Rotation, LevelChoiceFollowsTheSharesAndTheDateOnATie) {
         e->hour.LVPICK = c.picks;
         EXPECT_EQ(PICKLV(*e), c.level) << c.shares[0] << "/" << c.shares[1] << "/" << c.shares[2];
         EXPECT_EQ(e->hour.LVPICK[static_cast<std::size_t>(c.level - 1)], c.picks[static_cast<std::size_t>(c.level - 1)] + 1);
+    }
+}
+
+TEST(Shuffle, EndsAtEverySecondAndKeepsEveryElementOfEachLevel) {
+    // At these seconds the generator would draw for ever for some element of these levels.
+    struct Case {
+        const char* moment;
+        std::vector<int> sizes;  ///< songs of levels 1, 2, 3
+    };
+    const Case cases[] = {{"2026-06-15T10:00:15", {159, 452}}, {"2026-06-15T10:00:04", {390, 332, 100}}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        LogCapture clock(c.moment);
+        EngineRun run;
+        Cart cart = 0;
+        for (std::size_t l = 0; l < c.sizes.size(); ++l)
+            for (int i = 0; i < c.sizes[l]; ++i) run.station.songs.push_back(TinySong{++cart, 'A', int(l) + 1, 0, 1, 0});
+        run.station.maxcrt = cart;
+        run.quota = {{'A', 1}};
+        write_engine_run(run);
+        auto e = std::make_unique<Engine>();
+        ENGINI(*e);
+        load_run(*e);
+        e->pass.category = 1;
+        std::vector<std::vector<Cart>> before;
+        for (int l = 1; l <= LEVELS; ++l) {
+            RDCHN(*e, l);
+            before.emplace_back();
+            for (const WorkEntry& w : e->rotation.work) before.back().push_back(w.cart);
+        }
+        SHUFFL(*e, 'A');
+        for (int l = 1; l <= LEVELS; ++l) {
+            RDCHN(*e, l);
+            std::vector<Cart> after;
+            for (const WorkEntry& w : e->rotation.work) after.push_back(w.cart);
+            std::vector<Cart> expected = before[std::size_t(l - 1)];
+            if (expected.size() > 1) EXPECT_NE(after, expected) << c.moment << " level " << l;
+            std::sort(after.begin(), after.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(after, expected) << c.moment << " level " << l;
+        }
+        FLUSHC(*e);
+        const auto f = check_open_station();
+        EXPECT_TRUE(f.empty()) << c.moment << "\n" << findings_text(f);
+        close_station();
     }
 }
 

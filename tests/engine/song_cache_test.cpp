@@ -7,6 +7,7 @@
 #include "engine/pass.h"
 #include "engine/search/song_cache.h"
 #include "tests/engine/engine_station.h"
+#include "tests/engine/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -94,11 +95,13 @@ TEST_F(SongCacheTest, AFullCacheSendsWritesOfOtherSongsStraightToTheFile) {
 }
 
 TEST_F(SongCacheTest, ABadCartLeavesTheCurrentSongAsItWas) {
+    LogCapture log;
     LDSONG(*e, 2);
     LDSONG(*e, 99);
     EXPECT_EQ(e->song.cart, 99);
     EXPECT_EQ(e->song.artist1, 12);
     EXPECT_EQ(e->cache.used, 1);
+    EXPECT_EQ(log.console, (std::vector<std::string>{"ATTEMPT TO READ A BAD CART, CART=99"}));
 }
 
 } // namespace
