@@ -106,6 +106,88 @@ TEST_F(Search, TheSearchDepthIsCappedByTheLevelsSongsAndAtFiveHundred) {
     EXPECT_EQ(e->pass.lists.depth[list_index(1, 2)], 0);
 }
 
+TEST_F(Search, TheLevelPicksStartAgainOnlyWhenTheHoursSharesChange) {
+    load();
+    const auto shares = [&](Byte a, Byte b, Byte c) {
+        FMTTAB.level_share[1] = {};
+        FMTTAB.level_share[1][1] = a;
+        FMTTAB.level_share[1][2] = b;
+        FMTTAB.level_share[1][3] = c;
+        HRSET(*e);
+    };
+    shares(50, 30, 20);
+    e->hour.LVPICK = {5, 3, 1};
+    shares(50, 30, 20);
+    EXPECT_EQ(e->hour.LVPICK, (std::array<std::int32_t, 3>{5, 3, 1}));
+    shares(50, 40, 10);
+    EXPECT_EQ(e->hour.LVSHR, (std::array<std::int32_t, 3>{50, 40, 10}));
+    EXPECT_EQ(e->hour.LVPICK, (std::array<std::int32_t, 3>{0, 0, 0}));
+}
+
+TEST_F(Search, EveryCandidateAtAPositionMeetsTheRequestsOfItsFirst) {
+    load();
+    struct Case {
+        int pos;
+        const char* artist;
+        Word clock_artist;
+    };
+    for (const Case& c : {Case{1, "  42", 42}, Case{2, "T123", 0}, Case{3, "    ", 0}}) {
+        GridPosition& g = e->grid.at(3, c.pos);
+        g.opener = 'O';
+        g.SNDREQ = Text<2>("AB");
+        g.mood_request = {2, 4};
+        g.level_request = '2';
+        g.artist = Text<4>(c.artist);
+        EXPECT_EQ(POSSAV(*e, c.pos), c.clock_artist) << c.artist;
+        // A fallback or a rule changed the requests since: the next candidate gets the first ones back.
+        g.opener = ' ';
+        g.SNDREQ = Text<2>("ZZ");
+        g.mood_request = {0, 0};
+        g.level_request = '*';
+        g.artist = Text<4>("0777");
+        EXPECT_EQ(POSSAV(*e, c.pos), c.clock_artist) << c.artist;
+        EXPECT_EQ(g.opener, 'O');
+        EXPECT_EQ(g.SNDREQ, Text<2>("AB"));
+        EXPECT_EQ(g.mood_request, (std::array<Byte, 2>{2, 4}));
+        EXPECT_EQ(g.level_request, '2');
+    }
+    // A new hour starts from the position's own requests.
+    CLRPOS(*e);
+    EXPECT_EQ(POSSAV(*e, 1), 777);
+}
+
+TEST_F(Search, APlacementDatesOnlyTheFirstSpecialArtistEntryOfTheSongsArtists) {
+    load();
+    const Word now = static_cast<Word>((1 - 1) * 20 + e->pass.PTBASE - 1 + 2);
+    struct Case {
+        const char* name;
+        SPECIAL_ARTIST first;  ///< the entry of the song's artist that the scan meets first
+        bool dated;
+    };
+    const Case cases[] = {
+        {"any category", {1, '*', 100, 7}, true},
+        {"the song's category", {1, 'A', now, 7}, true},
+        {"another category", {1, 'B', 100, 7}, false},
+        {"a later play", {1, 'A', static_cast<Word>(now + 1), 7}, false},
+    };
+    for (const Case& c : cases) {
+        e->pass.splist = {};
+        e->pass.splist[1] = {0, '*', 5, 5};   // no artist
+        e->pass.splist[2] = {9, '*', 5, 5};   // another artist
+        e->pass.splist[3] = c.first;
+        e->pass.splist[4] = {1, '*', 100, 7}; // never reached
+        LDSONG(*e, 3);
+        PLACED(*e, 2);
+        TOBACK(*e, true);
+        e->grid.at(3, 2).cart = 0;
+        const SPECIAL_ARTIST& got = e->pass.splist[3];
+        EXPECT_EQ(got.latest, c.dated ? now : c.first.latest) << c.name;
+        EXPECT_EQ(got.previous, c.dated ? c.first.latest : c.first.previous) << c.name;
+        EXPECT_EQ(e->pass.splist[2].latest, 5) << c.name;
+        EXPECT_EQ(e->pass.splist[4].latest, 100) << c.name;
+    }
+}
+
 TEST_F(Search, RejectionsOfNoRepeatAndDaypartEndTheCandidatesWalk) {
     load();
     LDSONG(*e, 2);
