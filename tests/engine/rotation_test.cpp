@@ -349,7 +349,9 @@ TEST(Shuffle, EndsAtEverySecondAndKeepsEveryElementOfEachLevel) {
             std::vector<Cart> after;
             for (const WorkEntry& w : e->rotation.work) after.push_back(w.cart);
             std::vector<Cart> expected = before[std::size_t(l - 1)];
-            if (expected.size() > 1) EXPECT_NE(after, expected) << c.moment << " level " << l;
+            if (expected.size() > 1) {
+                EXPECT_NE(after, expected) << c.moment << " level " << l;
+            }
             std::sort(after.begin(), after.end());
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(after, expected) << c.moment << " level " << l;
