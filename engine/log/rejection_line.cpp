@@ -60,7 +60,8 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
     case 10: {
         const int g = v.REJVAL / 10, a = v.REJVAL % 10;
         LNMSG(18, P, line);
-        line.at(P, log_text(64).substr(g == 1 ? 3 : 0, 3));
+        // Text 64 names both audiences, the second in its first word and the first in its second.
+        line.at(P, log_text(64).substr(g == 1 ? 4 : 0, 3));
         if (a >= 1 && a <= 6) line.at(P + 4, AGE_GROUPS[static_cast<std::size_t>(a - 1)]);
         break;
     }
@@ -143,7 +144,7 @@ void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line
             LNMSG(45, P, line);
             line.at(P, label.view().substr(0, 15));
             line.at(P + 16, HRTIMT(e, time).view());
-            line.at(P + 22, log_text(46, log_column(46)));
+            line.at(P + 22, log_text(46, log_column(46) - 1));  // the word without its unused placeholder
         } else {
             const Text<24> label = LBL24(e, v.REJDET.value, v.REJVAL);
             LNMSG(45, P, line);

@@ -7,7 +7,9 @@
 
 #include "engine/log/log_lines.h"
 #include "engine/log/rejection_line.h"
+#include "platform/files.h"
 #include "tests/engine/rule_bench.h"
+#include "tests/support/temp_dir.h"
 
 namespace kad {
 namespace {
@@ -21,6 +23,8 @@ const std::map<int, std::string>& texts() {
         {18, "INADEQUATE APPEAL FOR XXX"}, {20, "AT POSITION XX"}, {21, "DAYPARTED OUT OF THIS HOUR"},
         {27, "MINIMUM SEPARATION; XX DAY"}, {28, "S XX HOURS AWAY"}, {29, "MINIMUM SEPARATION; XX HOU"},
         {30, "RS AND XX MINUTES"}, {37, "CART YESTERDAY WITHIN"}, {40, "XXX POSITIONS"},
+        {41, "SAME ARTIST XXXXXXXXXXXXXX"}, {42, "RELAXED ARTIST XXXXXXXXXXX"}, {45, "SPECIAL ARTIST X"},
+        {46, "YESTERDAY X"},
         {47, "EXACT TIMING  XXXX  RANGE"}, {48, "FAILED NO REPEAT"}, {49, "KICKED TO BACK OF CATEGORY"},
         {50, "CLOCK MOOD, SONG IS X ;"}, {51, " THE CLOCK REQUESTS X"}, {56, "POSITION X"}, {64, "FEM MEN"},
     };
@@ -102,6 +106,8 @@ TEST_F(RejectionLine, RulePartsAtTheirColumns) {
     Verdict v;
     v.REJVAL = 26;
     EXPECT_EQ(line(10, v), head().at(32, "INADEQUATE APPEAL FOR ").at(54, "FEM").at(58, " >55").str());
+    v.REJVAL = 13;
+    EXPECT_EQ(line(10, v), head().at(32, "INADEQUATE APPEAL FOR ").at(54, "MEN").at(58, "25-34").str());
     v.REJVAL = 0;
     EXPECT_EQ(line(20, v), head().at(32, "CART YESTERDAY WITHIN").at(58, "   0 POSITIONS").str());
     b.e.song.length = 245;
@@ -117,6 +123,30 @@ TEST_F(RejectionLine, RulePartsAtTheirColumns) {
     b.e.song.role_work = Text<2>("IV");
     v.REJVAL = 1;
     EXPECT_EQ(line(8, v), head().at(32, "PERFECT HARMONY; SONG BEGINS/AFTER   C#M/C M").str());
+}
+
+TEST_F(RejectionLine, ArtistLabelsAreCutToTheirColumns) {
+    TempDir dir;
+    ASSERT_TRUE(file_open(TA_UNIT, "11TA.DAT", TA_RECORD, OpenHow::Replace));
+    SETUP.NT = 0;
+    SETUP.NA = 200;
+    const std::string stored = "SOME.BODY AND THE LONGER";  // 24 characters; a '.' shows as a blank
+    file_write(TA_UNIT, 101, std::span<const Byte>(reinterpret_cast<const Byte*>(stored.data()), stored.size()));
+    const std::string name = "SOME BODY AND THE LONGER";
+    b.e.memo.HRARTS[1].name = Text<24>("SLOT ONE ARTIST OF THE HOUR");
+
+    Verdict v;
+    v.REJVAL = 101;
+    v.REJDET = {1, 945};  // rule 23 names the hour's artist slot
+    EXPECT_EQ(line(23, v), head().at(32, "SAME ARTIST ").at(44, "SLOT ONE ARTIST OF T").at(65, "13:45").str());
+    v.REJDET = {0, 945};
+    EXPECT_EQ(line(24, v), head().at(32, "RELAXED ARTIST ").at(47, name.substr(0, 18)).at(68, "13:45").str());
+    v.REJDET = {0, 963};
+    EXPECT_EQ(line(27, v), head().at(32, "SPECIAL ARTIST ").at(47, name.substr(0, 19)).at(67, "14:03").str());
+    v.REJDET = {522, 22};  // found in hour 22 of the day before
+    EXPECT_EQ(line(27, v),
+              head().at(32, "SPECIAL ARTIST ").at(47, name.substr(0, 15)).at(63, "21:01").at(69, "YESTERDAY").str());
+    file_close(TA_UNIT);
 }
 
 TEST_F(RejectionLine, MarksHaveNoLine) {

@@ -19,173 +19,327 @@ enum class AtLevel {
     Relaxed,   ///< still tested, reported one above the test level
 };
 
-/// A rule and a bench that breaks it at POS.
+/// A rule, a bench that breaks it at POS, the nearest bench that does not, and the log line of the
+/// rejection (album code "AB12", every priority 5, test level 0).
 struct Case {
     int rule;
     AtLevel at_level;
     std::function<void(RuleBench&)> breaks;
+    std::function<void(RuleBench&)> edge;  ///< applied after BREAKS: the fault just out of reach
+    const char* line;
 };
 
+/// The head of every line but the daypart's: album, category, level, priority 5 and position 6.
+#define HEAD " AB12 A 1 FAILED 5 POSITION  6 "
+
 const std::vector<Case>& cases() {
+    // Positions are three minutes long: POS starts at minute 915 of the grid and ends at 918.
     static const std::vector<Case> table{
-        {1, AtLevel::Dropped, [](RuleBench& b) {
+        {1, AtLevel::Dropped,
+         [](RuleBench& b) {
              FMTTAB.TMPTAB.put(1, 1, 'N');
              b.at(b.HOUR, POS - 1).tempo = 1;
              b.e.song.tempo = 1;
-         }},
-        {2, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) {  // a flow break at the position cuts the song before it off
+             b.e.pass.options.RUNOPT = 'N';
+             b.at(b.HOUR, POS).mark = '*';
+         },
+         HEAD "TEMPO SS"},
+        {2, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.priority(1, 0);
              FMTTAB.TMPTAB.put(1, 1, 'B');
              b.at(b.HOUR, POS - 1).tempo = 1;
              b.e.song.tempo = 1;
-         }},
-        {3, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench&) { FMTTAB.TMPTAB.put(1, 1, 'N'); },  // only 'B' forbids once relaxed
+         HEAD "RELAXED TEMPO SS"},
+        {3, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.e.memo.flags.MOODOK = Text<5>("YYYYN");
              b.e.song.mood = 5;
-         }},
-        {4, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.mood = 0; },  // a song without a mood is not judged
+         HEAD "MOOD INTENSITY 5"},
+        {4, AtLevel::Dropped,
+         [](RuleBench& b) {  // the code recurs at the last position that starts within 30 minutes of POS's end
              FMTTAB.SNDLIM['R' - 'A' + 1] = 30;
-             b.e.song.sound = b.e.song.sound_work = Text<4>("R");
-             b.put(b.HOUR, POS + 1, 20).sound = Text<4>("AR");
-         }},
-        {5, AtLevel::Dropped, [](RuleBench& b) {
+             b.e.song.sound = b.e.song.sound_work = Text<4>("AR");
+             b.put(b.HOUR, 17, 20).sound = Text<4>("BR");
+         },
+         [](RuleBench& b) {
+             b.at(b.HOUR, 17).sound = Text<4>();
+             b.put(b.HOUR, 18, 20).sound = Text<4>("BR");
+         },
+         HEAD "SOUND CODE 2 AR"},
+        {5, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.priority(4, 0);
              FMTTAB.SNDLMR['R' - 'A' + 1] = 30;
              b.e.song.sound = b.e.song.sound_work = Text<4>("R");
              b.put(b.HOUR, POS + 1, 20).sound = Text<4>("AR");
-         }},
-        {6, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench&) {  // the strict limits stand aside
+             FMTTAB.SNDLMR['R' - 'A' + 1] = 0;
+             FMTTAB.SNDLIM['R' - 'A' + 1] = 30;
+         },
+         HEAD "RELAXED SOUND CODE 1 R"},
+        {6, AtLevel::Dropped,
+         [](RuleBench& b) {
              FMTTAB.ROLTAB[1] = {Text<2>("LV"), 1};
              b.e.song.role = b.e.song.role_work = Text<2>("LV");
              b.put(b.HOUR, POS - 1, 20).role = Text<2>("LV");
-         }},
-        {7, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench&) { FMTTAB.ROLTAB[1].limit = 2; },
+         HEAD "TOO MANY SAME ROLE LV"},
+        {7, AtLevel::Dropped,
+         [](RuleBench& b) {
              FMTTAB.TYPTAB.put(1, 2, 1);
              b.at(b.HOUR, POS - 1).type = 1;
              b.e.song.type = 2;
-         }},
-        {8, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) {  // type 1 may not come before type 2; after it, it may
+             b.at(b.HOUR, POS - 1).type = 0;
+             b.at(b.HOUR, POS + 1).type = 1;
+         },
+         HEAD "TYPE SEQUENCING 2"},
+        {8, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.at(b.HOUR, POS - 1).key_out = 1;
              b.e.song.key_in = 2;
-         }},
-        {9, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.key_in = 22; },  // A minor, the relative key of C major
+         HEAD "PERFECT HARMONY; SONG BEGINS/AFTER   C#M/C M"},
+        {9, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.priority(8, 0);
              b.at(b.HOUR, POS - 1).key_out = 1;
              b.e.song.key_in = 1;  // the reasonable set leaves out the key itself
-         }},
-        {10, AtLevel::Dropped, [](RuleBench& b) {
-             FMTTAB.audience_minimum[1] = 20;
-             b.e.song.target[0][0] = 1;
-         }},
-        {11, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.key_in = 3; },
+         HEAD "REASONABLE HARMONY; SONG BEGINS/AFTER   C M/C M"},
+        {10, AtLevel::Dropped,
+         [](RuleBench& b) {  // audience 1, age group 1: three digits 2 + 0 + 0 below the minimum 3
+             FMTTAB.audience_minimum[1] = 3;
+             b.e.song.target[0][0] = 2;
+         },
+         [](RuleBench& b) { b.e.song.target[0][0] = 3; },
+         HEAD "INADEQUATE APPEAL FOR MEN  <18"},
+        {11, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.e.memo.flags.TEMPOK[14] = 'N';  // opening timbre 1
              b.e.song.timbre = 1;
-         }},
-        {12, AtLevel::Kept, [](RuleBench& b) { b.e.song.HRMASK[1] = 0x04; }},  // hour 14: bit 6 of hours 9-16
-        {13, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.timbre = 6; },  // opens with timbre 2, closes with 1
+         HEAD "TIMBRE 11"},
+        {12, AtLevel::Kept, [](RuleBench& b) { b.e.song.HRMASK[1] = 0x04; },  // hour 14: bit 6 of hours 9-16
+         [](RuleBench& b) { b.e.song.HRMASK[1] = 0x02; },                    // hour 15
+         " AB12 A 1 FAILED AT POSITION  6 DAYPARTED OUT OF THIS HOUR"},
+        {13, AtLevel::Dropped,
+         [](RuleBench& b) {
              FMTTAB.conditional_daypart.put(1, 1, 'N');
              b.e.pass.day_grid.at(3, 6) = b.SONG;
-         }},
-        {14, AtLevel::Relaxed, [](RuleBench& b) {
+         },
+         [](RuleBench& b) {
+             b.e.pass.day_grid.at(3, 6) = 0;
+             b.e.pass.day_grid.at(3, 7) = b.SONG;
+         },
+         HEAD "CONDITIONAL DAYPART"},
+        {14, AtLevel::Relaxed,
+         [](RuleBench& b) {
              b.policy(1, 2);
              b.e.song.DPROT = 2000;
-         }},
-        {15, AtLevel::Relaxed, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.DPROT = 3120; },  // daypart 2 is the third play back
+         HEAD "DAYPART ROTATION 2 2000"},
+        {15, AtLevel::Relaxed,
+         [](RuleBench& b) {
              b.policy(2, 2);
              b.e.song.HRROT[1] = 5000;  // hour 14 is the fifth hour of daypart 2
-         }},
-        {16, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.HRROT[1] = 1150; },
+         HEAD "HOUR ROTATION 5 5000"},
+        {16, AtLevel::Dropped,
+         [](RuleBench& b) {  // 1 day 2 hours: 520 positions; the last play is 500 away
+             FMTTAB.MINSEP.days[1] = 1;
              FMTTAB.MINSEP.hours[1] = 2;
-             b.e.song.LSTPLY = static_cast<Word>(b.now(POS) - 10);
-         }},
-        {17, AtLevel::Dropped, [](RuleBench& b) {
+             b.e.song.LSTPLY = static_cast<Word>(b.now(POS) - 500);
+         },
+         [](RuleBench& b) { b.e.song.LSTPLY = static_cast<Word>(b.now(POS) - 520); },
+         HEAD "MINIMUM SEPARATION;  1 DAYS  1 HOURS AWAY"},
+        {17, AtLevel::Dropped,
+         [](RuleBench& b) {  // a day and five positions ago: five positions by time of day
              b.policy(11, 5);
-             b.e.song.LSTPLY = static_cast<Word>(b.now(POS) - 480);
-         }},
-        {18, AtLevel::Dropped, [](RuleBench& b) {
+             b.e.song.LSTPLY = static_cast<Word>(b.now(POS) - 485);
+         },
+         [](RuleBench& b) { b.e.song.LSTPLY = static_cast<Word>(b.now(POS) - 486); },
+         HEAD "CART LAST PLAYED WITHIN     -5"},
+        {18, AtLevel::Dropped,
+         [](RuleBench& b) {  // 30 minutes on: the position starting at minute 945
              b.policy(4, 6);
              b.e.hour.title_window = 30;
-             b.put(b.HOUR, POS + 2, 20, 0, b.TITLE);
-         }},
-        {19, AtLevel::Dropped, [](RuleBench& b) {
+             b.put(b.HOUR, POS + 10, 20, 0, b.TITLE);
+         },
+         [](RuleBench& b) {
+             b.put(b.HOUR, POS + 10, 0);
+             b.put(b.HOUR, POS + 11, 20, 0, b.TITLE);
+         },
+         HEAD "TITLE SEPARATION"},
+        {19, AtLevel::Dropped,
+         [](RuleBench& b) {  // 30 minutes back: the position of the hour before that ends at minute 885
              b.policy(7, 6);
              b.e.carts.album[b.SONG] = 301;
-             b.put(b.HOUR, POS - 2, 20, 0, 0, 301);
-         }},
-        {20, AtLevel::Dropped, [](RuleBench& b) {
+             b.put(b.HOUR - 1, 15, 20, 0, 0, 301);
+         },
+         [](RuleBench& b) {
+             b.put(b.HOUR - 1, 15, 0);
+             b.put(b.HOUR - 1, 14, 20, 0, 0, 301);
+         },
+         HEAD "ALBUM SEPARATION  0:30"},
+        {20, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.policy(8, 1);
-             b.e.pass.comparison.at(POS, b.HOUR) = b.SONG;
-         }},
-        {21, AtLevel::Dropped, [](RuleBench& b) {
+             b.e.pass.comparison.at(POS + 1, b.HOUR) = b.SONG;
+         },
+         [](RuleBench& b) {
+             b.e.pass.comparison.at(POS + 1, b.HOUR) = 0;
+             b.e.pass.comparison.at(POS + 2, b.HOUR) = b.SONG;
+         },
+         HEAD "CART YESTERDAY WITHIN        1 POSITIONS"},
+        {21, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.policy(9, 1);
              b.e.carts.title[30] = b.TITLE;
-             b.e.pass.comparison.at(POS, b.HOUR) = 30;
-         }},
-        {22, AtLevel::Dropped, [](RuleBench& b) {
+             b.e.pass.comparison.at(POS - 1, b.HOUR) = 30;
+         },
+         [](RuleBench& b) {
+             b.e.pass.comparison.at(POS - 1, b.HOUR) = 0;
+             b.e.pass.comparison.at(POS - 2, b.HOUR) = 30;
+         },
+         HEAD "TITLE YESTERDAY WITHIN      -1 POSITIONS"},
+        {22, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.policy(10, 1);
              b.e.carts.artist1[30] = b.ARTIST;
              b.e.pass.comparison.at(POS, b.HOUR) = 30;
-         }},
-        {23, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) {
+             b.e.pass.comparison.at(POS, b.HOUR) = 0;
+             b.e.pass.comparison.at(POS + 2, b.HOUR) = 30;
+         },
+         HEAD "ARTIST YESTERDAY WITHIN      0 POSITIONS"},
+        {23, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.policy(5, 6);
              b.e.hour.artist_window = 30;
-             b.put(b.HOUR, POS + 1, 20, b.ARTIST);
-         }},
-        {24, AtLevel::Dropped, [](RuleBench& b) {
+             b.put(b.HOUR, POS + 10, 20, b.ARTIST);
+         },
+         [](RuleBench& b) {
+             b.put(b.HOUR, POS + 10, 0);
+             b.put(b.HOUR, POS + 11, 20, b.ARTIST);
+         },
+         // Without an artists file the label is blank; the time is that of the conflicting play.
+         HEAD "SAME ARTIST                      13:45"},
+        {24, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.priority(23, 0);
              b.policy(5, 6);
              b.e.hour.relaxed_artist_window = 30;
-             b.put(b.HOUR, POS + 1, 20, b.ARTIST);
-         }},
-        {25, AtLevel::Dropped, [](RuleBench& b) {
+             b.put(b.HOUR, POS + 10, 20, b.ARTIST);
+         },
+         [](RuleBench& b) {
+             b.put(b.HOUR, POS + 10, 0);
+             b.put(b.HOUR, POS + 11, 20, b.ARTIST);
+         },
+         HEAD "RELAXED ARTIST                      13:45"},
+        {25, AtLevel::Dropped,
+         [](RuleBench& b) {  // 30 minutes from POS's end: the position starting at minute 948
              FMTTAB.GRPWIN[3].strict = 30;
              b.e.song.group = 3;
-             b.at(b.HOUR, POS + 1).group = 3;
-         }},
-        {26, AtLevel::Dropped, [](RuleBench& b) {
+             b.at(b.HOUR, 17).group = 3;
+         },
+         [](RuleBench& b) {
+             b.at(b.HOUR, 17).group = 0;
+             b.at(b.HOUR, 18).group = 3;
+         },
+         HEAD "ARTIST GROUP C"},
+        {26, AtLevel::Dropped,
+         [](RuleBench& b) {  // 20 minutes from POS's end: the position starting at minute 936
              b.priority(25, 0);
              FMTTAB.GRPWIN[3] = {30, 20};
              b.e.song.group = 3;
-             b.at(b.HOUR, POS + 1).group = 3;
-         }},
-        {27, AtLevel::Dropped, [](RuleBench& b) {  // a special artist with a relaxed window of 50 minutes
+             b.at(b.HOUR, 13).group = 3;
+         },
+         [](RuleBench& b) {
+             b.at(b.HOUR, 13).group = 0;
+             b.at(b.HOUR, 14).group = 3;
+         },
+         HEAD "RELAXED ARTIST GROUP C"},
+        {27, AtLevel::Dropped,
+         [](RuleBench& b) {  // a special artist with a relaxed window of 50 minutes: up to minute 965
              b.e.pass.splist[1] = {b.ARTIST, '*', 0, 0};
              FMTTAB.special_limit[1] = 150;
-             b.put(b.HOUR, POS + 10, 20, b.ARTIST);
-         }},
-        {28, AtLevel::Relaxed, [](RuleBench& b) {
+             b.put(b.HOUR + 1, 2, 20, b.ARTIST);
+         },
+         [](RuleBench& b) {
+             b.put(b.HOUR + 1, 2, 0);
+             b.put(b.HOUR + 1, 3, 20, b.ARTIST);
+         },
+         HEAD "SPECIAL ARTIST                     14:03"},
+        {28, AtLevel::Relaxed,
+         [](RuleBench& b) {  // beyond the window also once relaxed by one step of 30 seconds
              b.e.memo.TIMTGT = {200, 220, 0, 0};
-             b.e.song.length = 300;
-         }},
-        {29, AtLevel::Dropped, [](RuleBench& b) {
+             b.e.song.length = 251;
+         },
+         [](RuleBench& b) { b.e.song.length = 220; },
+         HEAD "EXACT TIMING   251  RANGE  200  220"},
+        {29, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.e.hour.TGTREQ[0] = 5;
              b.e.song.target[0][0] = 3;
-         }},
-        {30, AtLevel::Dropped, [](RuleBench& b) {
-             b.at(b.HOUR, POS).mood_request = {'3', ' '};
+         },
+         [](RuleBench& b) { b.e.song.target[0][0] = 5; },
+         HEAD "TARGET MARKET"},
+        {30, AtLevel::Dropped,
+         [](RuleBench& b) {
+             b.at(b.HOUR, POS).mood_request = {'3', 'N'};
              b.e.song.mood = 4;
-         }},
-        {31, AtLevel::Dropped, [](RuleBench& b) { b.at(b.HOUR, POS).opener = 'X'; }},
-        {32, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.mood = 3; },
+         HEAD "CLOCK MOOD, SONG IS 4 ;    THE CLOCK REQUESTS 3 -"},
+        {31, AtLevel::Dropped, [](RuleBench& b) { b.at(b.HOUR, POS).opener = 'X'; },
+         [](RuleBench& b) { b.e.song.opener = 'B'; }, HEAD "OPENER"},
+        {32, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.at(b.HOUR, POS).SNDREQ = Text<2>("R");
              b.e.song.sound = Text<4>("A");
-         }},
-        {33, AtLevel::Dropped, [](RuleBench&) {}},  // the clock asks for artist 555
-        {35, AtLevel::Dropped, [](RuleBench& b) {
+         },
+         [](RuleBench& b) { b.e.song.sound = Text<4>("AR"); },
+         HEAD "CLOCK SOUND CODE R  A"},
+        {33, AtLevel::Dropped, [](RuleBench&) {},  // the clock asks for artist 555
+         [](RuleBench& b) { b.e.song.artist2 = 555; }, HEAD "CLOCK ARTIST"},
+        {35, AtLevel::Dropped,
+         [](RuleBench& b) {
              b.priority(3, 0);
              FMTTAB.MOODPR = {3, 3, 0};  // widened: sums 3..9, steps of 1
              b.at(b.HOUR, POS - 2).mood = 1;
              b.at(b.HOUR, POS - 1).mood = 1;
              b.e.song.mood = 5;
-         }},
+         },
+         [](RuleBench& b) { b.e.song.mood = 2; },  // a rise of 1 that only the widened limits allow
+         " AB12 A 1 FAILED 6 POSITION  6 RELAXED MOOD 5"},
     };
     return table;
 }
+
+#undef HEAD
 
 /// A bench with every rule of the case at priority 5 and the case's fault in place.
 std::unique_ptr<RuleBench> bench_for(const Case& c, int level) {
     auto b = std::make_unique<RuleBench>();
     for (int q = 1; q <= RULES_STORED; ++q) b->priority(q, 5);
+    b->e.song.ALBCOD = Text<4>("AB12");
     c.breaks(*b);
     b->e.search.TSTLVL = b->e.search.DRPLVL = level;
     return b;
@@ -204,14 +358,29 @@ TEST(Stages, EachRulePassesWithoutItsFault) {
     EXPECT_EQ(r.rule, NO_RULE);
 }
 
-TEST(Stages, EachRuleRejectsWithItsNumberAndALine) {
+TEST(Stages, EachRulePassesAtTheEdgeOfItsFault) {
+    for (const Case& c : cases()) {
+        auto b = bench_for(c, 0);
+        c.edge(*b);
+        const StageResult r = b->judge(POS, clock_artist(c));
+        EXPECT_EQ(r.status, Status::Passed) << "rule " << c.rule << " failed " << r.rule;
+    }
+}
+
+/// The rules whose rejection keeps the song out of the rest of the hour's search.
+bool hour_kind(int rule) { return rule >= 12 && rule <= 15; }
+
+TEST(Stages, EachRuleRejectsWithItsNumberAndItsLine) {
     for (const Case& c : cases()) {
         auto b = bench_for(c, 0);
         const StageResult r = b->judge(POS, clock_artist(c));
         EXPECT_EQ(r.status, Status::Rejected) << "rule " << c.rule;
         EXPECT_EQ(r.rule, c.rule);
+        EXPECT_EQ(r.REJKND, hour_kind(c.rule) ? 1 : -1) << "rule " << c.rule;
         EXPECT_EQ(b->e.search.RULEPR, reported(c)) << "rule " << c.rule;
-        EXPECT_TRUE(rejection_line(b->e, r.rule, r.verdict, POS).has_value()) << "rule " << c.rule;
+        const auto line = rejection_line(b->e, r.rule, r.verdict, POS);
+        ASSERT_TRUE(line.has_value()) << "rule " << c.rule;
+        EXPECT_EQ(std::string(line->text.trimmed()), c.line) << "rule " << c.rule;
     }
 }
 
