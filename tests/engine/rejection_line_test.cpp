@@ -8,6 +8,8 @@
 #include "engine/log/log_lines.h"
 #include "engine/log/rejection_line.h"
 #include "platform/files.h"
+#include "screen/printing.h"
+#include "tests/engine/log_capture.h"
 #include "tests/engine/rule_bench.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,6 +149,36 @@ TEST_F(RejectionLine, ArtistLabelsAreCutToTheirColumns) {
     EXPECT_EQ(line(27, v),
               head().at(32, "SPECIAL ARTIST ").at(47, name.substr(0, 15)).at(63, "21:01").at(69, "YESTERDAY").str());
     file_close(TA_UNIT);
+}
+
+TEST_F(RejectionLine, WrittenOnlyWhileASwitchIsOnAndThePositionGateAgrees) {
+    TempDir dir;
+    LogCapture log;
+    const Text<18> name = OPPRT(1);
+    const std::string written = head().at(32, "TITLE SEPARATION").str();
+    struct Row {
+        char A, B;
+        int min_priority;
+        bool console, printed;
+    };
+    // 'B' is off for this line, though the output would take it; a priority below the policy's minimum
+    // is not logged.
+    const Row rows[] = {{'B', 'B', 0, false, false}, {'N', 'N', 0, false, false}, {'Y', 'N', 0, true, false},
+                        {'N', 'Y', 0, false, true},  {'B', 'Y', 5, false, true},  {'Y', 'Y', 6, false, false}};
+    int printed = 0;
+    for (const Row& row : rows) {
+        log.console.clear();
+        b.e.log.A = row.A;
+        b.e.log.B = row.B;
+        b.e.log.policy.min_priority = static_cast<Byte>(row.min_priority);
+        LNREJ(b.e, 18, {}, POS);
+        EXPECT_EQ(log.console.size(), row.console ? 1U : 0U) << row.A << row.B << row.min_priority;
+        if (row.console) EXPECT_EQ(log.console.front(), written);
+        printed += row.printed ? 1 : 0;
+    }
+    ENDPRT(name);
+    const auto lines = LogCapture::report(1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), written), printed);
 }
 
 TEST_F(RejectionLine, MarksHaveNoLine) {
