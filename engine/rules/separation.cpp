@@ -420,7 +420,7 @@ LastPlay MSPLST(const Judging& in) {
     last.result = 'Y';
     const Cart cart = in.song.cart;
     if (r.first >= 2)
-        for (int k = r.first - 1; k >= 1; --k)
+        for (int k = std::min(r.first - 1, 24); k >= 1; --k)  // a first hour past the day reads the whole day
             for (int p = 20; p >= 1; --p)
                 if (in.pass.day_grid.at(p, k) == cart) return {'N', (k - 1) * 20 + base - 1 + p};
     const int X = in.pass.day_number - in.pass.CMPDAY;

@@ -149,6 +149,15 @@ TEST(Flow, HarmonyAcrossHoursOnlyWhenTheRunAllowsIt) {
     const Judging in = b.in();
     EXPECT_EQ(THARMO(in, 1, 'Y', 'Y').result, 'F');
     EXPECT_EQ(THARMO(in, 1, 'N', 'Y').result, 'P');
+    // Before hour 1 the day before's last hour is read as holding one position.
+    b.e.hour.hour = 1;
+    b.at(0, 20).key_out = 2;  // C#: C would fail after it
+    b.at(0, 1).key_out = 8;   // G
+    b.e.song.key_in = 1;
+    EXPECT_EQ(THARMO(in, 1, 'Y', 'Y').result, 'P');
+    b.at(0, 1).key_out = 2;
+    EXPECT_EQ(THARMO(in, 1, 'Y', 'Y').REJVAL, 2);
+    b.e.hour.hour = b.HOUR;
     // A song without keys fails against a keyed neighbour.
     b.e.song.key_in = 0;
     b.e.song.key_out = 5;

@@ -222,6 +222,13 @@ TEST(Separation, SpecialArtistOnTheDayBefore) {
     EXPECT_EQ(TSPDAY(in, 1, 150).result, 'P');
     b.e.pass.comparison.at(12, 22) = 30;
     EXPECT_EQ(TSPDAY(in, 1, 150).result, 'F');
+    // A song known only by its second artist is not matched by songs that have no artist at all.
+    b.e.pass.comparison.at(12, 22) = b.e.pass.comparison.at(10, 22) = 0;
+    b.e.song.artist1 = 0;
+    b.e.song.artist2 = b.ARTIST;
+    EXPECT_EQ(TSPDAY(in, 1, 150).result, 'P');
+    b.e.pass.comparison.at(12, 22) = 30;
+    EXPECT_EQ(TSPDAY(in, 1, 150).REJVAL, b.ARTIST);
 }
 
 TEST(Separation, MinimumSeparationChecksPositionsAndThenTheGrid) {
@@ -272,6 +279,14 @@ TEST(Separation, MinimumSeparationLeavesRecycledHoursOut) {
     const LastPlay earlier = MSPLST(in);
     EXPECT_EQ(earlier.result, 'N');
     EXPECT_EQ(earlier.LSTPLY, (9 - 1) * 20 + b.e.pass.PTBASE - 1 + 7);
+    // A first recycled hour past the day's end searches the day's own hours only.
+    b.e.pass.day_grid.at(7, 9) = 0;
+    b.e.pass.day_grid.at(20, 1) = static_cast<Word>(b.SONG);
+    b.e.pass.options.RCYHRS[1] = b.e.pass.options.RCYHRS[2] = 26;
+    b.e.song.LSTPLY = static_cast<Word>(25 * 20 + b.e.pass.PTBASE + 4);
+    EXPECT_EQ(MSPLST(in).LSTPLY, b.e.pass.PTBASE - 1 + 20);
+    b.e.pass.options.RCYHRS[1] = 10;
+    b.e.pass.options.RCYHRS[2] = 12;
     // Inside the recycled hours with byte 47 'N' every song passes.
     b.e.pass.control.letter47 = 'N';
     b.e.hour.hour = 11;
