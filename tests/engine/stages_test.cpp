@@ -389,7 +389,7 @@ TEST(Stages, EachRuleIsDroppedOrRelaxedAtItsPriority) {
         auto b = bench_for(c, reported(c));
         const StageResult r = b->judge(POS, clock_artist(c));
         if (c.at_level == AtLevel::Dropped) {
-            EXPECT_NE(r.status, Status::Rejected) << "rule " << c.rule << " failed " << r.rule;
+            EXPECT_EQ(r.status, Status::Passed) << "rule " << c.rule << " failed " << r.rule;
         } else {
             EXPECT_EQ(r.status, Status::Rejected) << "rule " << c.rule;
             EXPECT_EQ(r.rule, c.rule);
@@ -408,7 +408,7 @@ TEST(Stages, WithEveryPriorityZeroOnlyTheDaypartAndNoRepeatReject) {
         if (c.rule == 12) {
             EXPECT_EQ(r.rule, 12);
         } else {
-            EXPECT_NE(r.status, Status::Rejected) << "rule " << c.rule << " failed " << r.rule;
+            EXPECT_EQ(r.status, Status::Passed) << "rule " << c.rule << " failed " << r.rule;
         }
     }
     RuleBench b;
