@@ -173,7 +173,9 @@ TEST_F(RejectionLine, WrittenOnlyWhileASwitchIsOnAndThePositionGateAgrees) {
         b.e.log.policy.min_priority = static_cast<Byte>(row.min_priority);
         LNREJ(b.e, 18, {}, POS);
         EXPECT_EQ(log.console.size(), row.console ? 1U : 0U) << row.A << row.B << row.min_priority;
-        if (row.console) EXPECT_EQ(log.console.front(), written);
+        if (row.console) {
+            EXPECT_EQ(log.console.front(), written);
+        }
         printed += row.printed ? 1 : 0;
     }
     ENDPRT(name);
