@@ -101,9 +101,9 @@ void LNKEYS(const Engine& e, char mode, int& p, LogLine& line, int key, int n);
 /// A 24-character artist label: slot N of the hour's artists, or artist |V| of 11TA.DAT.
 Text<24> LBL24(const Engine& e, int n, int v);
 
-/// True when the position-level gate lets a line about the candidate through: an output is on, the
-/// candidate is the traced cart (if any), the rule's priority reaches the policy's minimum and its
-/// category and level are logged.
+/// True when the position-level gate lets a line about the candidate through: the line would reach an
+/// output, the candidate is the traced cart (if any), the rule's priority reaches the policy's minimum
+/// and its category and level are logged.
 bool position_gate(const Engine& e);
 
 /// Start of the pass, with the start time.

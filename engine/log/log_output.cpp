@@ -29,7 +29,9 @@ bool ordinary_gate(const LogSwitches& log) { return log.A == 'Y' || log.B == 'Y'
 
 bool position_gate(const Engine& e) {
     const LogSwitches& log = e.log;
-    if (log.A == 'N' && log.B == 'N') return false;
+    // Switch A 'B' with switch B 'N' would let a line through that OUTLIN then writes nowhere: such a
+    // line is not built at all.
+    if (log.A != 'Y' && log.B == 'N') return false;
     const QPOL& policy = log.policy;
     if (policy.traced_cart > 0 && policy.traced_cart != e.song.cart) return false;
     if (policy.min_priority != 0 && e.search.RULEPR < policy.min_priority) return false;

@@ -288,7 +288,9 @@ TEST_F(Lines, ThePositionGateFollowsThePolicy) {
         bool written;
     };
     for (const Case c : {Case{"both outputs off", 'N', 'N', 0, 0, 0, ' ', false},
-                         Case{"console for no music only", 'B', 'N', 0, 0, 0, ' ', true},
+                         Case{"console for no music only, which gets none of these", 'B', 'N', 0, 0, 0, ' ', false},
+                         Case{"print unit only", 'N', 'Y', 0, 0, 0, ' ', true},
+                         Case{"console only", 'Y', 'N', 0, 0, 0, ' ', true},
                          Case{"another cart traced", 'Y', 'Y', 13, 0, 0, ' ', false},
                          Case{"this cart traced", 'Y', 'Y', 12, 0, 0, ' ', true},
                          Case{"rule below the minimum", 'Y', 'Y', 0, 5, 4, ' ', false},
