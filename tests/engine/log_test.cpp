@@ -267,6 +267,18 @@ TEST_F(Lines, TheRaisedTestLevelLeavesOutAnUnknownPositionAndNamesTheTwoferPass)
                   " ", " RECYCLING CATEGORY B 3", " "}));
 }
 
+TEST_F(Lines, TheSpecialArtistLineFollowsTheSongPrefixOfTheAlbumMode) {
+    e->search.RULEPR = 8;
+    const Word kept = SETUP.ALBMOD;
+    SETUP.ALBMOD = 3;
+    LNSPAR(*e, 9, 35);
+    SETUP.ALBMOD = 1;
+    LNSPAR(*e, 12, 123456);
+    SETUP.ALBMOD = kept;
+    EXPECT_EQ(printed(), (std::vector<std::string>{" XY34-05 B 2 FAILED 8 POSITION  9 SPECIAL ARTIST    35",
+                                                   " XY34 B 2 FAILED 8 POSITION 12 SPECIAL ARTIST 99999"}));
+}
+
 TEST_F(Lines, TheInterruptionReachesBothOutputsWhateverTheSwitches) {
     switches('N', 'N');
     LNINTR(*e);
