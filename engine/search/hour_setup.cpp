@@ -53,8 +53,9 @@ void HRSET(Engine& e) {
         hour.previous_hour = h;
         hour.DPXLST = {};
         hour.dpx_count = 0;
-        e.memo.HRARTS = {};
     }
+    // The artist slots belong to one hour of one category; the next category may set up the same hour.
+    e.memo.HRARTS = {};
 }
 
 void RDHCTL(Engine& e) {

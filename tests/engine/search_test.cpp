@@ -124,6 +124,20 @@ TEST_F(Search, TheLevelPicksStartAgainOnlyWhenTheHoursSharesChange) {
     EXPECT_EQ(e->hour.LVPICK, (std::array<std::int32_t, 3>{0, 0, 0}));
 }
 
+TEST_F(Search, TheHoursArtistSlotsStartEmptyForEachCategoryAndTheDaypartListForEachHour) {
+    load();
+    e->memo.HRARTS[1].artist = 5;
+    e->hour.DPXLST[0] = 9;
+    e->hour.dpx_count = 1;
+    HRSET(*e);  // the next category, the same hour
+    EXPECT_EQ(e->memo.HRARTS[1].artist, 0);
+    EXPECT_EQ(e->hour.dpx_count, 1);
+    e->hour.hour = 2;
+    HRSET(*e);
+    EXPECT_EQ(e->hour.dpx_count, 0);
+    EXPECT_EQ(e->hour.DPXLST[0], 0);
+}
+
 TEST_F(Search, EveryCandidateAtAPositionMeetsTheRequestsOfItsFirst) {
     load();
     struct Case {
