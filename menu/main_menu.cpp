@@ -39,6 +39,7 @@ std::optional<Command> program_of_choice(int choice) {
 }
 
 void show_main_menu() {
+    win_cls();  // a taller screen before it, such as the reconciliation's, leaves no rows behind
     fms_only_form("PDT");
     fms_put(version_text(SETUP.DATVER), "VERSIO", 1);
     if (SETUP.DATVER <= OLDEST_CONVERTED_VERSION - 1)
