@@ -194,6 +194,18 @@ TEST_F(Rotation, NextCandidateWalksIntoPacketsAndUpTheLevels) {
     EXPECT_EQ(NXTKEY(*e, '1'), 0);
 }
 
+TEST_F(Rotation, APacketWithoutAFirstSongEndsTheWalkWithAMessage) {
+    LogCapture log;
+    load({{1, 'A', 1, 0, 1, 0}, {2, 'A', 1, 1, 1, 0}, {3, 'A', 1, 0, 1, 0}});
+    PACKET entry;
+    IOPACK('R', 1, 1, 1, entry);
+    entry.first = 0;
+    IOPACK('W', 1, 1, 1, entry);
+    LDSONG(*e, 1);
+    EXPECT_EQ(NXTKEY(*e, '3'), 0);
+    EXPECT_EQ(log.console, (std::vector<std::string>{"EMPTY PACKET POINTED TO RUN VOSKAT"}));
+}
+
 TEST_F(Rotation, EmptyLevelsAreSteppedOverOnlyWhenAsked) {
     load(lone({9}, 3));
     e->song.level = 1;
