@@ -89,12 +89,20 @@ struct PositionGrid {
     std::array<int, 2> last_lettered{};  ///< last position of columns 1 and 2 whose category is not blank
     int max_time = GRID_MINUTES;
 
-    /// The position, or an empty one for a place outside the grid.
-    const GridPosition& get(int column, int position) const;
+    /// The position, or an empty one for a place outside the grid. The rules' scans read the grid through
+    /// this, so it lives here where it can be inlined.
+    const GridPosition& get(int column, int position) const {
+        static const GridPosition absent{};
+        if (!cells.contains(column) || !Table1<GridPosition, 20>::contains(position)) return absent;
+        return cells.items[static_cast<std::size_t>(column - 1)].items[static_cast<std::size_t>(position - 1)];
+    }
     GridPosition& at(int column, int position) { return cells[column][position]; }
     const GridPosition& at(Place p) const { return get(p.column(), p.position); }
     /// Status byte of position p of hour h; blank outside the day.
-    char status_of(int hour, int position) const;
+    char status_of(int hour, int position) const {
+        if (!status.contains(hour) || position < 1 || position > 20) return ' ';
+        return status.items[static_cast<std::size_t>(hour - 1)][static_cast<std::size_t>(position - 1)];
+    }
     /// Positions of hour h (1..24; 0 and 25 are the neighbouring days' hours 24 and 1).
     int positions(int hour) const { return count.get(hour + 2); }
 };
@@ -218,7 +226,9 @@ struct Tried {
 /// The candidates rejected during one search, re-offered by the drop search.
 struct TriedList {
     std::array<Tried, TRIED_SLOTS> slots{};
-    int count = 0;     ///< slots in use from slot 1, holes included
+    int count = 0;     ///< slots in use from slot 1, holes included; the slots after them are empty
+    /// Entries of each cart among the slots: a cart with none needs no look through the list.
+    std::vector<std::uint16_t> entries;
 };
 
 // -------------------------------------------------------------------------------------------- the song
@@ -256,13 +266,14 @@ struct CurrentSong {
 struct CachedSong {
     Cart cart = 0;   ///< 0 = empty
     SONG song;       ///< the cached fields; the others are taken from the file when flushed
+    bool written = false;  ///< changed since it was read: only such songs go back to the file
 };
 
 /// The song cache of the current category, with an index from cart to slot.
 struct SongCache {
     std::array<CachedSong, CACHE_SLOTS> slots{};
     int used = 0;                                 ///< slots filled from slot 1
-    std::unordered_map<Cart, int> index;          ///< cart -> slot 1..500
+    std::vector<std::int16_t> index;              ///< cart -> slot 1..500, 0 = not cached
 };
 
 // ------------------------------------------------------------------------------------------------- log

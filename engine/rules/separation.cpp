@@ -350,11 +350,12 @@ Verdict TSPART(const Judging& in, int pos) {
     Verdict v;
     const int A1 = in.song.artist1, A2 = in.song.artist2;
     const int now = play_index(in, pos);
-    for (int i = 1; i <= SPECIAL_ARTISTS; ++i) {
-        const SPECIAL_ARTIST& entry = in.pass.splist[i];
+    // Every candidate meets this walk, twice: it reads the tables' items without their index checks.
+    for (std::size_t i = 0; i < in.pass.splist.items.size(); ++i) {
+        const SPECIAL_ARTIST& entry = in.pass.splist.items[i];
         if (entry.artist <= 0 || (entry.artist != A1 && entry.artist != A2)) continue;
         if (entry.letter != '*' && entry.letter != in.song.letter) continue;
-        const int limit = in.formats.special_limit[i];
+        const int limit = in.formats.special_limit.items[i];
         if (limit > 100) {
             v.result = 'T';
             v.REJVAL = limit - 100;

@@ -1,7 +1,7 @@
 #include "engine/rules/timing.h"
 
 #include <cstdlib>
-#include <vector>
+#include <array>
 
 #include "data/play_history.h"
 #include "engine/rules/neighbours.h"
@@ -51,6 +51,18 @@ struct Segment {
 };
 
 constexpr int SEGMENTS_WALKED = 33;
+
+/// The segments of an hour in order: the opening break, then each position and each break after it. The
+/// engine builds one for every candidate it times, so it lives on the stack.
+struct Chain {
+    std::array<Segment, 1 + 2 * 20 + 7> items{};
+    std::size_t count = 0;
+
+    void push_back(const Segment& s) { items.at(count++) = s; }
+    Segment& back() { return items[count - 1]; }
+    std::size_t size() const { return count; }
+    const Segment& operator[](std::size_t i) const { return items[i]; }
+};
 
 } // namespace
 
@@ -115,8 +127,7 @@ TimingWindow TIMWIN(const Judging& in, int pos, const QHRA& a, const QHRB& b) {
     TimingWindow w;
     const PositionGrid& grid = in.grid;
     const int column = in.hour.hour + 2, N = in.hour.positions;
-    std::vector<Segment> chain;
-    chain.reserve(48);
+    Chain chain;
     chain.push_back({1, 0, std::abs(static_cast<int>(a.breaks.get(1)))});
     int next_item = 2;
     const auto fixed_item = [&] {

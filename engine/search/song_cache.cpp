@@ -1,5 +1,7 @@
 #include "engine/search/song_cache.h"
 
+#include <algorithm>
+
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
@@ -11,8 +13,8 @@ namespace {
 
 /// Slot 1..500 of a cached cart; 0 when it is not cached.
 int slot_of(const SongCache& cache, Cart cart) {
-    const auto it = cache.index.find(cart);
-    return it == cache.index.end() ? 0 : it->second;
+    return cart >= 0 && static_cast<std::size_t>(cart) < cache.index.size() ? cache.index[static_cast<std::size_t>(cart)]
+                                                                             : 0;
 }
 
 /// The fields of a song record that the cache holds, from SRC into DST.
@@ -116,16 +118,20 @@ SONG pack(const CurrentSong& s) {
     return r;
 }
 
-/// Stores the cached fields of a record in a slot: the cart's own, or the lowest empty one.
-void store(SongCache& cache, Cart cart, const SONG& song) {
+/// Stores the cached fields of a record in a slot: the cart's own, or the lowest empty one. A song that is
+/// `written` must go back to the file when the cache is flushed.
+void store(SongCache& cache, Cart cart, const SONG& song, bool written) {
     int slot = slot_of(cache, cart);
     if (slot == 0) {
-        if (cache.used >= CACHE_SLOTS) return;
+        if (cache.used >= CACHE_SLOTS || cart < 0) return;
         slot = ++cache.used;
-        cache.index[cart] = slot;
+        const auto at = static_cast<std::size_t>(cart);
+        if (at >= cache.index.size()) cache.index.resize(std::max<std::size_t>(at + 1, 2 * cache.index.size()), 0);
+        cache.index[at] = static_cast<std::int16_t>(slot);
     }
     CachedSong& c = cache.slots[static_cast<std::size_t>(slot - 1)];
     c.cart = cart;
+    c.written = c.written || written;
     take_cached_fields(c.song, song);
 }
 
@@ -134,7 +140,7 @@ void store(SongCache& cache, Cart cart, const SONG& song) {
 void IOCSNG(Engine& e, char mode, Cart cart, SONG& song) {
     const int slot = slot_of(e.cache, cart);
     if (mode == 'W') {
-        if (slot != 0) store(e.cache, cart, song);
+        if (slot != 0) store(e.cache, cart, song, true);
         else IOTUNE('W', cart, song);
         return;
     }
@@ -155,18 +161,18 @@ SongStore cache_store(Engine& e) {
 }
 
 void CSHSTO(Engine& e, Cart cart, const SONG& song) {
-    if (cart >= 1) store(e.cache, cart, song);
+    if (cart >= 1) store(e.cache, cart, song, false);
 }
 
 void CSHPUT(Engine& e) {
     if (slot_of(e.cache, e.song.cart) != 0) return;
-    store(e.cache, e.song.cart, pack(e.song));
+    store(e.cache, e.song.cart, pack(e.song), false);
 }
 
 void CSHCLR(Engine& e) {
     e.cache.slots.fill(CachedSong{});
     e.cache.used = 0;
-    e.cache.index.clear();
+    std::fill(e.cache.index.begin(), e.cache.index.end(), 0);
 }
 
 void UNPSNG(Engine& e) {
@@ -199,7 +205,8 @@ void LDSONG(Engine& e, Cart cart) {
 void FLUSHC(Engine& e) {
     for (int i = 0; i < e.cache.used; ++i) {
         const CachedSong& c = e.cache.slots[static_cast<std::size_t>(i)];
-        if (c.cart == 0) continue;
+        // A song only read holds what the file holds: no engine write reaches the file while it is cached.
+        if (c.cart == 0 || !c.written) continue;
         SONG r;
         IOTUNE('R', c.cart, r);
         r.LSTPLY = c.song.LSTPLY;

@@ -1,5 +1,7 @@
 #include "engine/search/tried_list.h"
 
+#include <algorithm>
+
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/rejection_line.h"
@@ -8,18 +10,40 @@
 
 namespace kad {
 
+namespace {
+
+std::uint16_t& entries_of(TriedList& t, Cart cart) {
+    const auto at = static_cast<std::size_t>(std::max(cart, 0));
+    if (at >= t.entries.size()) t.entries.resize(std::max<std::size_t>(at + 1, 2 * t.entries.size()), 0);
+    return t.entries[at];
+}
+
+/// Empties a slot that holds a song.
+void forget(TriedList& t, Tried& slot) {
+    --entries_of(t, slot.cart);
+    slot = Tried{};
+}
+
+} // namespace
+
 void TRYCLR(Engine& e) {
-    e.tried.slots.fill(Tried{});
-    e.tried.count = 0;
+    TriedList& t = e.tried;
+    for (int i = 0; i < t.count; ++i) {
+        Tried& slot = t.slots[static_cast<std::size_t>(i)];
+        if (slot.cart != 0) forget(t, slot);
+    }
+    t.count = 0;
     e.search.scan_start = 1;
     e.search.tried = 0;
 }
 
 void TRYCMP(TriedList& tried) {
     int kept = 0;
-    for (auto& slot : tried.slots)
+    for (int i = 0; i < tried.count; ++i) {
+        const Tried& slot = tried.slots[static_cast<std::size_t>(i)];
         if (slot.cart != 0) tried.slots[static_cast<std::size_t>(kept++)] = slot;
-    for (auto i = static_cast<std::size_t>(kept); i < tried.slots.size(); ++i) tried.slots[i] = Tried{};
+    }
+    for (int i = kept; i < tried.count; ++i) tried.slots[static_cast<std::size_t>(i)] = Tried{};
     tried.count = kept;
 }
 
@@ -27,15 +51,16 @@ void TRYADD(Engine& e, int pos, int /*kind*/, int rule) {
     TriedList& t = e.tried;
     const Cart k = e.song.cart;
     const int priority = e.search.RULEPR;
+    const bool listed = entries_of(t, k) > 0;
     if (priority == 9 || rule == RULE_DAYPART) {
-        for (int i = 0; i < t.count; ++i) {
+        for (int i = 0; listed && i < t.count; ++i) {
             Tried& s = t.slots[static_cast<std::size_t>(i)];
-            if (s.cart == k && (rule == RULE_DAYPART || s.position == pos)) s = Tried{};
+            if (s.cart == k && (rule == RULE_DAYPART || s.position == pos)) forget(t, s);
         }
         TRYCMP(t);
         return;
     }
-    for (int i = 0; i < t.count; ++i) {
+    for (int i = 0; listed && i < t.count; ++i) {
         Tried& s = t.slots[static_cast<std::size_t>(i)];
         if (s.cart == k && s.position == pos) {
             if (priority > s.priority) s.priority = static_cast<Byte>(priority);
@@ -48,15 +73,20 @@ void TRYADD(Engine& e, int pos, int /*kind*/, int rule) {
         TRYCMP(t);
         t.count = std::min(t.count + 1, TRIED_LIMIT);
     }
-    t.slots[static_cast<std::size_t>(t.count - 1)] =
-        Tried{static_cast<Word>(k), static_cast<Byte>(pos), static_cast<Byte>(rule), static_cast<Byte>(priority), 0};
+    Tried& slot = t.slots[static_cast<std::size_t>(t.count - 1)];
+    if (slot.cart != 0) forget(t, slot);  // a full list gives its last entry to the newest
+    slot = Tried{static_cast<Word>(k), static_cast<Byte>(pos), static_cast<Byte>(rule), static_cast<Byte>(priority), 0};
+    ++entries_of(t, k);
 }
 
 void TRYDEL(Engine& e) {
     const Cart k = e.song.cart;
-    if (k == 0) return;
-    for (auto& s : e.tried.slots)
-        if (s.cart == k) s = Tried{};
+    TriedList& t = e.tried;
+    if (k == 0 || entries_of(t, k) == 0) return;
+    for (int i = 0; i < t.count; ++i) {
+        Tried& s = t.slots[static_cast<std::size_t>(i)];
+        if (s.cart == k) forget(t, s);
+    }
 }
 
 Status REJECT(Engine& e, int rule, int& pos, const Verdict& verdict, int kind) {
