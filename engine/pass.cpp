@@ -171,6 +171,13 @@ void load_run(Engine& e) {
     }
     pass.day_type = pass.weekday <= 5 ? 1 : pass.weekday == 6 ? 2 : 3;
     IO8889('R', pass.splist);
+    pass.special_artists.assign(1, false);
+    for (const SPECIAL_ARTIST& entry : pass.splist) {
+        if (entry.artist <= 0) continue;
+        const auto artist = static_cast<std::size_t>(entry.artist);
+        if (artist >= pass.special_artists.size()) pass.special_artists.resize(artist + 1, false);
+        pass.special_artists[artist] = true;
+    }
     for (int h = 1; h <= 24; ++h) {
         read_qtest(qtest_record::QHRA(h), pass.hour_a[h]);
         read_qtest(qtest_record::QHRCOK(h), pass.hour_cook[h]);

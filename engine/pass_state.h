@@ -147,6 +147,9 @@ struct Pass {
     LISTS lists;
     CATEGORY_SETUP category_setup;
     SPLIST_TABLE splist;
+    /// Artist numbers that an entry of splist names, set when it is read: most candidates are no special
+    /// artist, and need not meet the entries. Empty: not known, every entry is looked at.
+    std::vector<bool> special_artists;
     HistoryWindow window;      ///< base day and daypart hours for the play histories
     DosDate today;             ///< system date at start-up, for the report headings
     Text<8> start_time;

@@ -350,6 +350,11 @@ Verdict TSPART(const Judging& in, int pos) {
     Verdict v;
     const int A1 = in.song.artist1, A2 = in.song.artist2;
     const int now = play_index(in, pos);
+    const std::vector<bool>& named = in.pass.special_artists;
+    const auto special = [&](int artist) {
+        return artist > 0 && static_cast<std::size_t>(artist) < named.size() && named[static_cast<std::size_t>(artist)];
+    };
+    if (!named.empty() && !special(A1) && !special(A2)) return v;
     // Every candidate meets this walk, twice: it reads the tables' items without their index checks.
     for (std::size_t i = 0; i < in.pass.splist.items.size(); ++i) {
         const SPECIAL_ARTIST& entry = in.pass.splist.items[i];
