@@ -272,11 +272,19 @@ struct CachedSong {
     bool written = false;  ///< changed since it was read: only such songs go back to the file
 };
 
+/// The songs as the engine last read them from the song file, so that a song the cache has no room for is
+/// read from the file once. A write to the file forgets the song, and the next read takes it from the file.
+struct SongFileImage {
+    std::vector<SONG> songs;  ///< by cart
+    std::vector<bool> held;   ///< by cart: songs[cart] is what the file holds
+};
+
 /// The song cache of the current category, with an index from cart to slot.
 struct SongCache {
     std::array<CachedSong, CACHE_SLOTS> slots{};
     int used = 0;                                 ///< slots filled from slot 1
     std::vector<std::int16_t> index;              ///< cart -> slot 1..500, 0 = not cached
+    SongFileImage file;                           ///< under the cache: the song file as read
 };
 
 // ------------------------------------------------------------------------------------------------- log

@@ -135,20 +135,45 @@ void store(SongCache& cache, Cart cart, const SONG& song, bool written) {
     take_cached_fields(c.song, song);
 }
 
+/// A song from the song file, read from it only the first time and after a write.
+void read_song(SongCache& cache, Cart cart, SONG& song) {
+    SongFileImage& image = cache.file;
+    if (cart < 1 || cart > SETUP.MAXCRT) {
+        IOTUNE('R', cart, song);  // which says what is wrong with the cart
+        return;
+    }
+    const auto at = static_cast<std::size_t>(cart);
+    if (at >= image.held.size()) {
+        image.held.resize(static_cast<std::size_t>(SETUP.MAXCRT) + 1, false);
+        image.songs.resize(static_cast<std::size_t>(SETUP.MAXCRT) + 1);
+    }
+    if (!image.held[at]) {
+        IOTUNE('R', cart, image.songs[at]);
+        image.held[at] = true;
+    }
+    song = image.songs[at];
+}
+
+void write_song(SongCache& cache, Cart cart, SONG& song) {
+    IOTUNE('W', cart, song);
+    if (cart >= 1 && static_cast<std::size_t>(cart) < cache.file.held.size())
+        cache.file.held[static_cast<std::size_t>(cart)] = false;
+}
+
 } // namespace
 
 void IOCSNG(Engine& e, char mode, Cart cart, SONG& song) {
     const int slot = slot_of(e.cache, cart);
     if (mode == 'W') {
         if (slot != 0) store(e.cache, cart, song, true);
-        else IOTUNE('W', cart, song);
+        else write_song(e.cache, cart, song);
         return;
     }
     if (slot != 0) {
         take_cached_fields(song, e.cache.slots[static_cast<std::size_t>(slot - 1)].song);
         return;
     }
-    IOTUNE('R', cart, song);
+    read_song(e.cache, cart, song);
     CSHSTO(e, cart, song);
 }
 
@@ -184,7 +209,7 @@ void UNPSNG(Engine& e) {
         return;
     }
     SONG r;
-    IOTUNE('R', cart, r);
+    read_song(e.cache, cart, r);
     if (r.TITLID < 0 || r.TITLID > SETUP.NT) r.TITLID = 0;
     unpack(e.song, r);
 }
@@ -208,14 +233,14 @@ void FLUSHC(Engine& e) {
         // A song only read holds what the file holds: no engine write reaches the file while it is cached.
         if (c.cart == 0 || !c.written) continue;
         SONG r;
-        IOTUNE('R', c.cart, r);
+        read_song(e.cache, c.cart, r);
         r.LSTPLY = c.song.LSTPLY;
         r.FP = c.song.FP;
         r.BP = c.song.BP;
         r.HRROT = c.song.HRROT;
         r.DPROT = c.song.DPROT;
         r.PLAYS = c.song.PLAYS;
-        IOTUNE('W', c.cart, r);
+        write_song(e.cache, c.cart, r);
     }
 }
 
