@@ -258,8 +258,11 @@ bool move_hour(Reconciliation& r, int step) {
     DayNumber day = r.day;
     step_hour(day, hour, step);
     if (day > r.base_day || day <= r.base_day - WINDOW_DAYS) {
-        msg_wait_esc("HOURS CAN BE RECONCILED FROM" + DAYTXT(r.base_day - WINDOW_DAYS + 1).str() + " TO" +
-                     DAYTXT(r.base_day).str());
+        auto date = [](DayNumber d) {
+            std::string text = DAYTXT(d).str();
+            return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+        };
+        msg_wait_esc("HOURS CAN BE RECONCILED FROM " + date(r.base_day - WINDOW_DAYS + 1) + " TO " + date(r.base_day));
         return false;
     }
     r.hour = hour;

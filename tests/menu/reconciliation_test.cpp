@@ -143,7 +143,7 @@ TEST_F(Reconcile, NextAtTheLastHourMovesToTheNextDayButNotPastTheWindow) {
     key_clear_queue();
     type("11P0315\r" "N");
     EXPECT_THROW(RECONC(), Fatal);
-    EXPECT_NE(message().find("HOURS CAN BE RECONCILED FROM"), std::string::npos) << message();
+    EXPECT_NE(message().find("HOURS CAN BE RECONCILED FROM 2/ 8/26 TO 3/15/26"), std::string::npos) << message();
     file_close_range(1, 49);
     expect_sound();
 }
