@@ -9,6 +9,7 @@
 #include "engine/rules/separation.h"
 #include "engine/rules/stages.h"
 #include "engine/run_records.h"
+#include "engine/search/chain_check.h"
 #include "engine/search/hour_setup.h"
 #include "engine/search/positions.h"
 #include "engine/search/recycling.h"
@@ -146,8 +147,13 @@ void ENGINI(Engine& e) {
     Word failed = 0;
     OPQTST('O', failed);
     if (failed != 0) fatal("cannot open the run work file 11QTEST.DAT: a scheduling run has not been set up");
+    check_run_file();
     e.pass.today = sys_date();
     IOLIST('R', e.pass.lists);
+    // The pass relinks the chains it walks: a chain that does not hold together ends it before anything
+    // is written.
+    check_list_directory(e.pass.lists);
+    for (int c = 1; c <= CATEGORIES; ++c) check_category(e.pass.lists, c);
     IOCAT('R', e.pass.category_setup);
     if (SETUP.LANG > 1) LDTRN();
 }
@@ -338,6 +344,7 @@ void start_search(Engine& e) {
     s.TSTLVL = 0;
     s.POS = 0;
     s.stop = false;
+    s.walked = 0;
     e.song.cart = 0;
 }
 

@@ -207,6 +207,7 @@ struct Search {
     bool stop = false;           ///< ends the walk over the positions for the current candidate
     Cart first_moved_back = 0;   ///< the first song moved to the back in this search
     int tried = 0;               ///< candidates offered at the current level
+    int walked = 0;              ///< steps of the walk along the chain since it left a list's head
     int scan_start = 1;          ///< where the drop search resumes in the tried list
     Fallback fallback = Fallback::None;
     char level_request = ' ';    ///< the position's requested level

@@ -2,6 +2,8 @@
 
 #include "screen/settings.h"
 
+#include <string>
+
 #include "data/index_sections.h"
 #include "data/station_files.h"
 #include "engine/rules/stages.h"
@@ -47,7 +49,37 @@ int last_lettered(const PositionGrid& grid, int column) {
     return last;
 }
 
+/// What record `record` of the run work file holds, for messages.
+std::string run_record_name(long record) {
+    struct Range {
+        long last;
+        const char* name;
+    };
+    static constexpr Range ranges[] = {
+        {560, "a position"},       {584, "an hour's target request"}, {585, "the range record"}, {586, "a spare record"},
+        {587, "the category order"}, {588, "the run record"},         {609, "the day list"},
+        {657, "an hour's timing"}, {681, "an hour's quotas"},         {705, "an hour's prepared positions"},
+        {729, "an hour's position status"}, {777, "an hour's control block"}, {778, "the run options"},
+        {779, "the run control"}, {787, "a spare record"},  {791, "the weekday hours"},        {792, "the log policy"},
+    };
+    for (const Range& r : ranges)
+        if (record <= r.last) return r.name;
+    return "the log policy";
+}
+
 } // namespace
+
+void check_run_file() {
+    // The log policy is the last record a pass reads, and the only one whose used length is short of 50.
+    const long whole = file_records(QTEST_UNIT);
+    std::array<Byte, QTEST_RECORD> last{};
+    if (whole >= qtest_record::QPOL || (whole == qtest_record::QPOL - 1 &&
+                                        file_read(QTEST_UNIT, qtest_record::QPOL, last) >= std::size_t{QPOL::BYTES}))
+        return;
+    const long missing = whole + 1;
+    fatal(unit_name(QTEST_UNIT) + " is damaged: record " + std::to_string(missing) + " (" + run_record_name(missing) +
+          ") is missing or short");
+}
 
 void LDRUN(Engine& e) {
     Pass& pass = e.pass;

@@ -6,6 +6,10 @@
 
 namespace kad {
 
+/// Ends the engine when the run work file does not hold, in full, every record that a pass reads: before
+/// anything is written, instead of a pass over records that read as zeros.
+void check_run_file();
+
 /// Loads the run: QRUN, QOPT and the day list fix the day, its weekday, play-time base and hours; reads
 /// the day grid and the comparison day, and marks the week's plays when no-repeat is on.
 void LDRUN(Engine& e);

@@ -1,5 +1,6 @@
 #include "engine/search/recycling.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
+#include "engine/search/chain_check.h"
 #include "engine/search/song_cache.h"
 #include "platform/files.h"
 #include "screen/dos_services.h"
@@ -72,26 +74,43 @@ int RDCHN(Engine& e, int level) {
     std::vector<WorkEntry>& work = e.rotation.work;
     work.clear();
     const int c = e.pass.category;
-    Cart element = e.pass.lists.heads[list_index(c, level)];
-    for (int steps = 0; element != 0 && steps < LONGEST_WALK && work.size() < WORK_ENTRIES; ++steps) {
+    const LISTS& lists = e.pass.lists;
+    // Every element once: one seen again means the chain has come round in a loop.
+    std::vector<bool> seen(static_cast<std::size_t>(SETUP.MAXCRT) + 1, false);
+    const auto reach = [&](Cart from, Cart cart, int slot) {
+        if (!is_chain_link(cart) || is_packet_pointer(cart) || seen[static_cast<std::size_t>(cart)])
+            chain_loops(lists, c, level, from);
+        seen[static_cast<std::size_t>(cart)] = true;
+        SONG song;
+        IOCSNG(e, 'R', cart, song);
+        check_arrival(lists, cart, song, c, level, slot);
+        return song;
+    };
+    std::vector<Cart> packets;
+    Cart from = 0;
+    Cart element = lists.heads[list_index(c, level)];
+    while (element != 0 && work.size() < WORK_ENTRIES) {
         if (!is_packet_pointer(element)) {
-            SONG song;
-            IOCSNG(e, 'R', element, song);
+            const SONG song = reach(from, element, 0);
             work.push_back(WorkEntry{static_cast<Word>(element), song.PK, song.DPROT, ' '});
+            from = element;
             element = song.FP;
             continue;
         }
         int pc = 0, pl = 0, slot = 0;
         UNPKPK(element, pc, pl, slot);
-        PACKET entry;
-        IOPACK('R', pc, pl, slot, entry);
-        Cart song_cart = entry.first;
-        for (int n = 0; song_cart != 0 && n < LONGEST_WALK && work.size() < WORK_ENTRIES; ++n) {
-            SONG song;
-            IOCSNG(e, 'R', song_cart, song);
+        if (!is_chain_link(element) || pc != c || pl != level || std::find(packets.begin(), packets.end(), element) != packets.end())
+            chain_loops(lists, c, level, from == 0 ? element : from);
+        packets.push_back(element);
+        const PACKET entry = checked_packet(pc, pl, slot);
+        Cart inside = element;
+        for (Cart song_cart = entry.first; song_cart != 0 && work.size() < WORK_ENTRIES;) {
+            const SONG song = reach(inside, song_cart, slot);
             work.push_back(WorkEntry{static_cast<Word>(song_cart), static_cast<Byte>(slot), song.DPROT, ' '});
+            inside = song_cart;
             song_cart = song.FP;
         }
+        from = element;
         element = entry.forward;
     }
     return static_cast<int>(work.size());
@@ -146,8 +165,7 @@ void WRCHN(Engine& e, int level, int n) {
         }
         int pc = 0, pl = 0, slot = 0;
         UNPKPK(el.link, pc, pl, slot);
-        PACKET entry;
-        IOPACK('R', pc, pl, slot, entry);
+        PACKET entry = checked_packet(pc, pl, slot);
         entry.first = static_cast<Word>(el.songs.front());
         entry.last = static_cast<Word>(el.songs.back());
         entry.count = static_cast<Word>(el.songs.size());
@@ -402,21 +420,23 @@ void SHUFFL(Engine& e, char letter) {
         prt_line(text);
         std::vector<Cart> a;
         bool too_long = false;
-        for (Cart el = lists.heads[list]; el != 0;) {
+        for (Cart el = lists.heads[list], from = 0; el != 0;) {
             if (static_cast<int>(a.size()) >= SHUFFLE_ELEMENTS) {
                 too_long = true;
                 break;
             }
+            if (!is_chain_link(el) || std::find(a.begin(), a.end(), el) != a.end()) chain_loops(lists, c, level, from);
             a.push_back(el);
+            from = el;
             if (is_packet_pointer(el)) {
                 int pc = 0, pl = 0, slot = 0;
                 UNPKPK(el, pc, pl, slot);
-                PACKET entry;
-                IOPACK('R', pc, pl, slot, entry);
-                el = entry.forward;
+                if (pc != c || pl != level) chain_loops(lists, c, level, el);
+                el = checked_packet(pc, pl, slot).forward;
             } else {
                 SONG song;
                 IOCSNG(e, 'R', el, song);
+                check_arrival(lists, el, song, c, level, 0);
                 el = song.FP;
             }
         }

@@ -5,29 +5,45 @@
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/rejection_line.h"
+#include "engine/search/chain_check.h"
 #include "engine/search/song_cache.h"
 #include "platform/files.h"
 
 namespace kad {
 namespace {
 
+/// The song that a walk reaches in list (category, level): a cart of the station, or the chain is broken.
+/// (The chains were checked whole when the pass began; this keeps a walk from leaving them.)
+Cart arrive(const Engine& e, Cart cart, int category, int level) {
+    if (!is_chain_link(cart) || is_packet_pointer(cart)) chain_broken(e.pass.lists, category, level, cart);
+    return cart;
+}
+
 /// Steps into a packet element: its category, level and slot become the current song's, its links the
-/// packet links; the packet's first song is the answer.
+/// packet links; the packet's first song is the answer. The packet must be of the list being walked.
 Cart enter_packet(Engine& e, Cart pointer) {
     int c = e.song.category, l = e.song.level, slot = e.song.slot;
     UNPKPK(pointer, c, l, slot);
+    if (!is_chain_link(pointer) || c != e.song.category || l != e.song.level)
+        chain_broken(e.pass.lists, e.song.category, e.song.level, pointer);
     e.song.category = c;
     e.song.level = l;
     e.song.slot = slot;
-    PACKET entry;
-    IOPACK('R', c, l, slot, entry);
+    const PACKET entry = checked_packet(c, l, slot);
     e.song.packet_forward = entry.forward;
     e.song.packet_backward = entry.backward;
     if (entry.first == 0) {
         console_line("EMPTY PACKET POINTED TO RUN VOSKAT");
         return 0;
     }
-    return entry.first;
+    return arrive(e, entry.first, c, l);
+}
+
+/// One step along the chain of the current list: a chain that goes on for more steps than the station
+/// has songs (each song once, and the first one moved to the back once more) has come round in a loop.
+void count_step(Engine& e, Cart from) {
+    if (e.search.walked > SETUP.MAXCRT) chain_loops(e.pass.lists, e.song.category, e.song.level, from);
+    ++e.search.walked;
 }
 
 /// The play-time index of the current position.
@@ -40,6 +56,7 @@ Cart NXTCRT(Engine& e, char mode) {
     if (const int c = CATNUM(e.pass.lists, s.letter); c != 0) s.category = c;
     if (s.level == 0) s.level = 1;
     s.cart = 0;
+    e.search.walked = 0;
     if (s.category < 1 || s.category > CATEGORIES) return 0;
     for (;;) {
         const int level = std::clamp(s.level, 1, LEVELS);
@@ -53,14 +70,14 @@ Cart NXTCRT(Engine& e, char mode) {
             continue;
         }
         if (!is_packet_pointer(head)) {
-            s.cart = head;
+            s.cart = arrive(e, head, s.category, level);
             return head;
         }
         int c = s.category, l = level, slot = s.slot;
         UNPKPK(head, c, l, slot);
-        PACKET entry;
-        IOPACK('R', c, l, slot, entry);
-        s.cart = entry.first;
+        if (!is_chain_link(head) || c != s.category || l != level) chain_broken(e.pass.lists, s.category, level, head);
+        const PACKET entry = checked_packet(c, l, slot);
+        s.cart = entry.first == 0 ? 0 : arrive(e, entry.first, c, l);
         s.packet_forward = entry.forward;
         s.packet_backward = entry.backward;
         return s.cart;
@@ -69,19 +86,21 @@ Cart NXTCRT(Engine& e, char mode) {
 
 Cart NXTKEY(Engine& e, char level) {
     CurrentSong& s = e.song;
+    const Cart from = s.cart;
+    count_step(e, from);
     Cart cart = s.FP;
     bool next_level = false;
+    if (!is_chain_link(cart)) chain_broken(e.pass.lists, s.category, s.level, cart);
     if (is_packet_pointer(cart)) return enter_packet(e, cart);
     if (s.slot != 0) {
-        if (SETUP.PKWALK > 0 && s.slot <= SETUP.PKWALK && cart > 0) return cart;
-        PACKET entry;
-        IOPACK('R', s.category, s.level, s.slot, entry);
+        if (SETUP.PKWALK > 0 && s.slot <= SETUP.PKWALK && cart > 0) return arrive(e, cart, s.category, s.level);
+        const PACKET entry = checked_packet(s.category, s.level, s.slot);
         cart = entry.forward;
         if (is_packet_pointer(cart)) return enter_packet(e, cart);
-        if (cart != 0) return cart;
+        if (cart != 0) return arrive(e, cart, s.category, s.level);
         next_level = true;
     } else {
-        if (cart != 0) return cart;
+        if (cart != 0) return arrive(e, cart, s.category, s.level);
         if (e.search.rise == 0 || s.level >= 3) return 0;
         next_level = true;
     }
@@ -98,7 +117,7 @@ Cart NXTKEY(Engine& e, char level) {
         if (cart == 0) continue;
         if (is_packet_pointer(cart)) return enter_packet(e, cart);
         s.slot = 0;
-        return cart;
+        return arrive(e, cart, s.category, s.level);
     }
 }
 
@@ -159,7 +178,7 @@ void TOBACK(Engine& e, bool played) {
     const Cart cart = cur.cart;
     const bool list_was_empty = lists.counts[list_index(c, l)] < 1;
     PACKET entry;
-    if (slot != 0) IOPACK('R', c, l, slot, entry);
+    if (slot != 0) entry = checked_packet(c, l, slot);
     // A song that starts its list or its packet again carries the current song's daypart word into the
     // play; one that joins others keeps its own.
     const bool starts_again = list_was_empty || (slot != 0 && entry.count == 0);

@@ -5,6 +5,7 @@
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
+#include "engine/search/chain_check.h"
 #include "platform/files.h"
 #include "screen/printing.h"
 
@@ -245,12 +246,17 @@ void FLUSHC(Engine& e) {
 }
 
 SONG DELSGE(Engine& e, Cart cart) {
+    // The song's links and its packet's words are relinked: each must name a song or packet that exists.
     SONG song;
+    IOCSNG(e, 'R', cart, song);
+    check_song(e.pass.lists, cart, song);
+    if (song.PK != 0) checked_packet(list_category(e.pass.lists, song.CAT), song.LV, song.PK);
     DELSNG(cache_store(e), e.pass.lists, cart, song);
     return song;
 }
 
 void UPDLGE(Engine& e, int category, int level, int slot) {
+    checked_packet(category, level, slot);
     UPDLOG(cache_store(e), e.pass.lists, category, level, slot, e.song.LSTPLY);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/packets.h"
@@ -9,6 +11,7 @@
 #include "data/run_work_file.h"
 #include "data/station_files.h"
 #include "engine/pass.h"
+#include "platform/fatal.h"
 #include "engine/search/recycling.h"
 #include "engine/search/rotation.h"
 #include "engine/search/song_cache.h"
@@ -407,6 +410,52 @@ TEST(RestoreOrder, SortsByLastPlayWithPacketsKeptTogether) {
     std::vector<Word> carts;
     for (const auto& w : work) carts.push_back(w.cart);
     EXPECT_EQ(carts, (std::vector<Word>{4, 1, 2, 3, 5}));
+}
+
+// The chains are checked whole when a pass begins; should one still come apart under a walk (here changed
+// in the cache behind the check), the walk ends the pass naming the list, within as many steps as the
+// station has songs, and never follows the chain round or out of the station.
+TEST_F(Rotation, AWalkThatComesRoundOrLeavesTheChainEndsThePass) {
+    const auto relink = [this](Cart cart, Word forward) {
+        SONG song;
+        IOCSNG(*e, 'R', cart, song);
+        song.FP = forward;
+        IOCSNG(*e, 'W', cart, song);
+    };
+    const auto walk = [this] {
+        e->song.level = 1;
+        for (Cart cart = NXTCRT(*e, ' '); cart != 0; cart = NXTKEY(*e, '1')) LDSONG(*e, cart);
+    };
+    struct Case {
+        const char* what;
+        Word forward;       ///< the new forward link of cart 3
+        const char* walked; ///< what the rotation walk says
+        const char* read;   ///< what the recycling's reading of the chain says
+    } cases[] = {
+        {"a loop back to the head", 1, "record 3 (the song of cart 3) leads back into list A1, which never ends",
+         "record 3 (the song of cart 3) leads back into list A1"},
+        {"a loop onto itself", 3, "leads back into list A1, which never ends", "leads back into list A1"},
+        {"a cart the station lacks", 83, "list A1 leads to 83, which is no song or packet of it",
+         "record 3 (the song of cart 3) links to 83, which is no song or packet"},
+        {"a packet that does not exist", 10199, "list A1 leads to 10199", "record 3 (the song of cart 3) links to 10199"},
+    };
+    for (const Case& c : cases) {
+        load(lone({1, 2, 3, 4}));
+        relink(3, c.forward);
+        for (const auto& [step, expected] : {std::pair<std::function<void()>, const char*>{walk, c.walked},
+                                            {[this] { chain(1); }, c.read}}) {
+            try {
+                step();
+                ADD_FAILURE() << c.what << ": the walk ended";
+            } catch (const Fatal& f) {
+                EXPECT_NE(std::string(f.what()).find(expected), std::string::npos) << c.what << ": " << f.what();
+                EXPECT_EQ(std::string(f.what()).rfind("11TUNE.DAT is damaged: ", 0), 0u) << f.what();
+            }
+        }
+        EXPECT_LE(e->search.walked, run.station.maxcrt + 1) << c.what;
+        close_station();
+        e = std::make_unique<Engine>();
+    }
 }
 
 } // namespace
