@@ -200,6 +200,19 @@ void give_terminal(std::string_view cursor_move) {
 
 // ---- the reader thread ----
 
+// Erases every Ctrl-C from typed text, in each form a terminal sends it; true when there was one.
+bool erase_ctrl_c(std::string& typed) {
+    bool found = false;
+    for (std::string_view form : {std::string_view("\x03"), std::string_view("\x1b[27;5;99~"),
+                                  std::string_view("\x1b[99;5u")}) {
+        for (auto at = typed.find(form); at != std::string::npos; at = typed.find(form, at)) {
+            typed.erase(at, form.size());
+            found = true;
+        }
+    }
+    return found;
+}
+
 bool chunk_has_ctrl_c(std::string_view chunk) {
     return chunk.find('\x03') != std::string_view::npos || chunk.find("\x1b[27;5;99~") != std::string_view::npos ||
            chunk.find("\x1b[99;5u") != std::string_view::npos;
@@ -538,13 +551,8 @@ std::string terminal_handover() {
     // Keys typed ahead travel in the environment, which takes only so much; a flood beyond it is dropped.
     constexpr std::size_t most_typed_ahead = 16 * 1024;
     std::string typed = input;
-    if (break_flag.load()) {
-        // A Ctrl-C that this program took as its break is no key for the next one.
-        for (std::string_view form : {std::string_view("\x03"), std::string_view("\x1b[27;5;99~"),
-                                      std::string_view("\x1b[99;5u")}) {
-            for (auto at = typed.find(form); at != std::string::npos; at = typed.find(form, at)) typed.erase(at, form.size());
-        }
-    }
+    // A Ctrl-C that this program took as its break is no key for the next one.
+    if (break_flag.load()) erase_ctrl_c(typed);
     typed.resize(std::min(typed.size(), most_typed_ahead));
     return (mode == Mode::Terminal ? terminal_name() : std::string()) + ":" + modes + ":" + hex(typed);
 }
@@ -657,7 +665,14 @@ void key_clear_queue() { queued.clear(); }
 bool caps_lock() { return caps; }
 void set_caps_lock(bool on) { caps = on; }
 
-void break_catch(Word* flag) { break_flag.store(flag); }
+void break_catch(Word* flag) {
+    break_flag.store(flag);
+    if (!flag) return;
+    // A Ctrl-C typed before the flag was set up (while this program started, or handed on by the one
+    // before it) is the break now. The flag is stored first: what the reader takes from here on, it sees.
+    if (mode == Mode::Terminal) take_arrived();
+    if (erase_ctrl_c(input)) *flag = 1;
+}
 
 bool hangup_pending() { return ending_signal != 0; }
 
