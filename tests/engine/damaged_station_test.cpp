@@ -183,13 +183,13 @@ std::vector<Case> cases() {
     };
     // Bytes altered anywhere, and where the lists, packets, songs and the run's own records lie.
     for (unsigned seed = 1; seed <= 6; ++seed) {
-        const std::string n = " " + std::to_string(seed);
-        all.push_back({"altered" + n, "11LP.DAT", altered(seed, 60), ""});
-        all.push_back({"lists altered" + n, "11LP.DAT", altered(seed, 20, 72 * 512, 90 * 512), ""});
-        all.push_back({"packets altered" + n, "11LP.DAT", altered(seed, 40, 89 * 512, 143 * 512), ""});
-        all.push_back({"altered" + n, "11TUNE.DAT", altered(seed, 40), ""});
-        all.push_back({"run records altered" + n, "11QTEST.DAT", altered(seed, 60, 560 * 50, 792 * 50), ""});
-        all.push_back({"positions altered" + n, "11QTEST.DAT", altered(seed, 200, 0, 560 * 50), ""});
+        const auto named = [seed](std::string what) { return what.append(" ").append(std::to_string(seed)); };
+        all.push_back({named("altered"), "11LP.DAT", altered(seed, 60), ""});
+        all.push_back({named("lists altered"), "11LP.DAT", altered(seed, 20, 72 * 512, 90 * 512), ""});
+        all.push_back({named("packets altered"), "11LP.DAT", altered(seed, 40, 89 * 512, 143 * 512), ""});
+        all.push_back({named("altered"), "11TUNE.DAT", altered(seed, 40), ""});
+        all.push_back({named("run records altered"), "11QTEST.DAT", altered(seed, 60, 560 * 50, 792 * 50), ""});
+        all.push_back({named("positions altered"), "11QTEST.DAT", altered(seed, 200, 0, 560 * 50), ""});
     }
     return all;
 }
