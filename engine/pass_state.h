@@ -28,6 +28,7 @@ constexpr int GRID_COLUMNS = 28;       ///< the previous day's hours 23-24, hour
 constexpr int GRID_MINUTES = 1680;     ///< minutes from the start of column 1 to the end of column 28
 constexpr int TRIED_SLOTS = 1000;      ///< slots of the tried list
 constexpr int TRIED_LIMIT = 500;       ///< counted entries of the tried list after an addition
+constexpr int TRIED_INDEX_POSITIONS = 21;  ///< positions 0..20, which the tried list's index keeps
 constexpr int DEPTH_LIMIT = 500;       ///< most candidates a search offers at one level
 constexpr int CACHE_SLOTS = 500;       ///< songs the engine's cache holds
 constexpr int WORK_ENTRIES = 1000;     ///< entries of the recycling work table
@@ -110,6 +111,9 @@ struct PositionGrid {
 /// The per-cart index tables: title, album and the two artists of each cart 1..MAXCRT.
 struct CartIndex {
     std::vector<Word> title, album, artist1, artist2;
+    /// Carts of each title number 1.. in `title`: a title that only one cart carries needs no title scan.
+    /// Empty when not counted.
+    std::vector<std::uint16_t> title_carts;
     /// The word of a cart; 0 for a cart outside 1..MAXCRT.
     static Word of(const std::vector<Word>& table, int cart) {
         return cart >= 1 && static_cast<std::size_t>(cart) < table.size() ? table[static_cast<std::size_t>(cart)] : 0;
@@ -231,8 +235,12 @@ struct Tried {
 struct TriedList {
     std::array<Tried, TRIED_SLOTS> slots{};
     int count = 0;     ///< slots in use from slot 1, holes included; the slots after them are empty
+    int holes = 0;     ///< empty slots among the first `count`
     /// Entries of each cart among the slots: a cart with none needs no look through the list.
     std::vector<std::uint16_t> entries;
+    /// Slot + 1 of each cart at each position 0..20, at cart x 21 + position; 0 = none. A cart stands
+    /// at most once at a position.
+    std::vector<std::int16_t> slot_of;
 };
 
 // -------------------------------------------------------------------------------------------- the song
@@ -359,6 +367,26 @@ struct ComparisonIndex {
     std::unordered_map<int, std::vector<std::uint16_t>> by_cart, by_artist, by_title;
 };
 
+/// What each position's timing window was last worked out from, and the window: the candidates that meet
+/// a position share it until a song is placed or the hour changes.
+struct TimingMemo {
+    struct Cell {
+        bool filled = false;
+        Word length = 0;
+        char mark = ' ', flag = ' ';
+        bool operator==(const Cell&) const = default;
+    };
+    struct Entry {
+        bool valid = false;
+        int hour = 0, positions = 0, upper = 0, lower = 0;
+        std::array<Word, 13> breaks{}, starts{};
+        std::array<Cell, 20> cells{};  ///< the hour's positions as the window reads them
+        char result = ' ';
+        std::array<Word, 4> TIMTGT{};
+    };
+    std::array<Entry, 21> at{};  ///< by position 0..20
+};
+
 /// What the rule stages leave for later tests, the rejection line and the reports.
 struct RuleMemo {
     PositionFlags flags;
@@ -372,6 +400,7 @@ struct RuleMemo {
     int max_separation_songs = 0;
     int memo_key = 0;           ///< key of the last "no mood setting possible" line
     ComparisonIndex comparison;
+    TimingMemo timing;
 };
 
 // ------------------------------------------------------------------------------------------ rotation

@@ -341,6 +341,13 @@ void LDCIDX(Engine& e) {
             ix.album[static_cast<std::size_t>(k)] = get_word(buf.data() + 2 * (PAIRS + i));
         }
     }
+    ix.title_carts.assign(1, 0);
+    for (const Word title : ix.title) {
+        if (title < 1) continue;
+        const auto t = static_cast<std::size_t>(title);
+        if (t >= ix.title_carts.size()) ix.title_carts.resize(t + 1, 0);
+        ++ix.title_carts[t];
+    }
     std::array<Word, 4> quad{};
     for (int first = 1; first <= maxcrt; first += QUADS) {
         IOLPX4('R', layout, first, buf, quad);

@@ -117,6 +117,13 @@ Verdict TTITLE(const Judging& in, int pos) {
     Verdict v;
     const int title = in.song.title;
     if (title == 0) return v;
+    // Only another cart of the same title can fail the song: most titles have none.
+    const std::vector<std::uint16_t>& carts_of = in.carts.title_carts;
+    if (!carts_of.empty() && title >= 1) {
+        int others = static_cast<std::size_t>(title) < carts_of.size() ? carts_of[static_cast<std::size_t>(title)] : 0;
+        if (CartIndex::of(in.carts.title, in.song.cart) == title) --others;
+        if (others <= 0) return v;
+    }
     const bool failed = scan(in, pos, in.hour.title_window, false, [&](const GridPosition& g, int) {
         return g.cart != in.song.cart && CartIndex::of(in.carts.title, g.cart) == title;
     });

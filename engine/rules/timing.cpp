@@ -1,6 +1,7 @@
 #include "engine/rules/timing.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <array>
 
 #include "data/play_history.h"
@@ -192,6 +193,55 @@ TimingWindow TIMWIN(const Judging& in, int pos, const QHRA& a, const QHRB& b) {
     } else {
         w.result = 'F';
     }
+    return w;
+}
+
+namespace {
+
+/// A position as the timing window reads it.
+TimingMemo::Cell timing_cell(const GridPosition& g) {
+    return {g.cart > 0, g.length, g.mark, g.flag};
+}
+
+/// True when the memo's entry was worked out from the hour as it stands.
+bool still_holds(const TimingMemo::Entry& last, const Judging& in, int pos, const QHRA& a, const QHRB& b) {
+    const int column = in.hour.hour + 2, positions = std::min(in.hour.positions, 20);
+    if (!last.valid || last.hour != in.hour.hour || last.positions != in.hour.positions ||
+        last.upper != in.formats.timing_upper || last.lower != in.formats.timing_lower || last.breaks != a.breaks.items ||
+        last.starts != b.starts.items)
+        return false;
+    for (int p = 1; p <= positions; ++p)
+        if (!(last.cells[static_cast<std::size_t>(p - 1)] == timing_cell(in.grid.get(column, p)))) return false;
+    return pos <= positions || last.cells[static_cast<std::size_t>(pos - 1)].flag == in.grid.get(column, pos).flag;
+}
+
+} // namespace
+
+TimingWindow timing_window(TimingMemo& memo, const Judging& in, int pos, const QHRA& a, const QHRB& b) {
+    if (pos < 1 || pos > 20) return TIMWIN(in, pos, a, b);
+    TimingMemo::Entry& last = memo.at[static_cast<std::size_t>(pos)];
+    TimingWindow w;
+    if (still_holds(last, in, pos, a, b)) {
+        w.result = last.result;
+        w.TIMTGT = last.TIMTGT;
+        return w;
+    }
+    w = TIMWIN(in, pos, a, b);
+    last = TimingMemo::Entry{};
+    last.valid = true;
+    last.hour = in.hour.hour;
+    last.positions = in.hour.positions;
+    last.upper = in.formats.timing_upper;
+    last.lower = in.formats.timing_lower;
+    last.breaks = a.breaks.items;
+    last.starts = b.starts.items;
+    const int column = in.hour.hour + 2;
+    for (int p = 1; p <= std::min(last.positions, 20); ++p)
+        last.cells[static_cast<std::size_t>(p - 1)] = timing_cell(in.grid.get(column, p));
+    // The window reads the position's fixed flag also beyond the hour's positions.
+    if (pos > last.positions) last.cells[static_cast<std::size_t>(pos - 1)].flag = in.grid.get(column, pos).flag;
+    last.result = w.result;
+    last.TIMTGT = w.TIMTGT;
     return w;
 }
 

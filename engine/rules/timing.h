@@ -19,6 +19,8 @@ struct TimingWindow {
     std::array<Word, 4> TIMTGT{0, 3600, 0, 0};  ///< LOW1, HIGH1, LOW2, HIGH2 in seconds
 };
 TimingWindow TIMWIN(const Judging& in, int pos, const QHRA& a, const QHRB& b);
+/// TIMWIN, taken from the memo when the hour, its breaks and its positions are as they were last time.
+TimingWindow timing_window(TimingMemo& memo, const Judging& in, int pos, const QHRA& a, const QHRB& b);
 
 /// Rule 28: the candidate's length against the timing windows widened RELAX steps. The verdict's REJVAL
 /// is the relaxation as the test leaves it.

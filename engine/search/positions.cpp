@@ -547,7 +547,7 @@ Status PRETST(Engine& e, int pos, int& key) {
     }
     s.RULEPR = priority(RULE_EXACT_TIMING);
     if (s.RULEPR > s.TSTLVL && s.opener_flag != 'Y') {
-        const TimingWindow w = TIMWIN(in, pos, e.hour.a, e.hour.b);
+        const TimingWindow w = timing_window(memo.timing, in, pos, e.hour.a, e.hour.b);
         memo.TIMTGT = w.TIMTGT;
         memo.timing_result = w.result;
         if (w.result == 'F') {

@@ -18,75 +18,111 @@ std::uint16_t& entries_of(TriedList& t, Cart cart) {
     return t.entries[at];
 }
 
-/// Empties a slot that holds a song.
-void forget(TriedList& t, Tried& slot) {
+/// The index's entry for a cart at a position; null for a position the index does not keep.
+std::int16_t* index_entry(TriedList& t, Cart cart, int pos) {
+    if (cart < 0 || pos < 0 || pos >= TRIED_INDEX_POSITIONS) return nullptr;
+    const auto key = static_cast<std::size_t>(cart) * TRIED_INDEX_POSITIONS + static_cast<std::size_t>(pos);
+    if (key >= t.slot_of.size()) t.slot_of.resize(std::max(key + 1, 2 * t.slot_of.size()), 0);
+    return &t.slot_of[key];
+}
+
+/// Counts and indexes the song that slot i now holds.
+void remember(TriedList& t, int i) {
+    const Tried& slot = t.slots[static_cast<std::size_t>(i)];
+    ++entries_of(t, slot.cart);
+    if (std::int16_t* at = index_entry(t, slot.cart, slot.position)) *at = static_cast<std::int16_t>(i + 1);
+}
+
+/// Empties slot i, which holds a song.
+void forget(TriedList& t, int i) {
+    Tried& slot = t.slots[static_cast<std::size_t>(i)];
     --entries_of(t, slot.cart);
+    if (std::int16_t* at = index_entry(t, slot.cart, slot.position)) *at = 0;
     slot = Tried{};
+    ++t.holes;
+}
+
+/// The slot (0-based) that holds the cart at the position, or -1. A cart stands once at a position.
+int slot_holding(TriedList& t, Cart cart, int pos) {
+    if (entries_of(t, cart) == 0) return -1;
+    if (const std::int16_t* at = index_entry(t, cart, pos)) return *at - 1;
+    for (int i = 0; i < t.count; ++i) {
+        const Tried& s = t.slots[static_cast<std::size_t>(i)];
+        if (s.cart == cart && s.position == pos) return i;
+    }
+    return -1;
+}
+
+/// Empties every slot of the cart.
+void forget_cart(TriedList& t, Cart cart) {
+    if (entries_of(t, cart) == 0) return;
+    for (int i = 0; i < t.count; ++i)
+        if (t.slots[static_cast<std::size_t>(i)].cart == cart) forget(t, i);
 }
 
 } // namespace
 
 void TRYCLR(Engine& e) {
     TriedList& t = e.tried;
-    for (int i = 0; i < t.count; ++i) {
-        Tried& slot = t.slots[static_cast<std::size_t>(i)];
-        if (slot.cart != 0) forget(t, slot);
-    }
+    for (int i = 0; i < t.count; ++i)
+        if (t.slots[static_cast<std::size_t>(i)].cart != 0) forget(t, i);
     t.count = 0;
+    t.holes = 0;
     e.search.scan_start = 1;
     e.search.tried = 0;
 }
 
 void TRYCMP(TriedList& tried) {
+    if (tried.holes == 0) return;  // every slot up to the count holds a song already
     int kept = 0;
     for (int i = 0; i < tried.count; ++i) {
-        const Tried& slot = tried.slots[static_cast<std::size_t>(i)];
-        if (slot.cart != 0) tried.slots[static_cast<std::size_t>(kept++)] = slot;
+        const Tried slot = tried.slots[static_cast<std::size_t>(i)];
+        if (slot.cart == 0) continue;
+        tried.slots[static_cast<std::size_t>(kept)] = slot;
+        if (std::int16_t* at = index_entry(tried, slot.cart, slot.position)) *at = static_cast<std::int16_t>(kept + 1);
+        ++kept;
     }
     for (int i = kept; i < tried.count; ++i) tried.slots[static_cast<std::size_t>(i)] = Tried{};
     tried.count = kept;
+    tried.holes = 0;
 }
 
 void TRYADD(Engine& e, int pos, int /*kind*/, int rule) {
     TriedList& t = e.tried;
     const Cart k = e.song.cart;
     const int priority = e.search.RULEPR;
-    const bool listed = entries_of(t, k) > 0;
     if (priority == 9 || rule == RULE_DAYPART) {
-        for (int i = 0; listed && i < t.count; ++i) {
-            Tried& s = t.slots[static_cast<std::size_t>(i)];
-            if (s.cart == k && (rule == RULE_DAYPART || s.position == pos)) forget(t, s);
+        if (rule == RULE_DAYPART) {
+            forget_cart(t, k);
+        } else if (const int i = slot_holding(t, k, pos); i >= 0) {
+            forget(t, i);
         }
         TRYCMP(t);
         return;
     }
-    for (int i = 0; listed && i < t.count; ++i) {
+    if (const int i = slot_holding(t, k, pos); i >= 0) {
         Tried& s = t.slots[static_cast<std::size_t>(i)];
-        if (s.cart == k && s.position == pos) {
-            if (priority > s.priority) s.priority = static_cast<Byte>(priority);
-            s.rule = static_cast<Byte>(rule);
-            return;
-        }
+        if (priority > s.priority) s.priority = static_cast<Byte>(priority);
+        s.rule = static_cast<Byte>(rule);
+        return;
     }
     ++t.count;
     if (t.count > TRIED_LIMIT) {
         TRYCMP(t);
         t.count = std::min(t.count + 1, TRIED_LIMIT);
     }
-    Tried& slot = t.slots[static_cast<std::size_t>(t.count - 1)];
-    if (slot.cart != 0) forget(t, slot);  // a full list gives its last entry to the newest
-    slot = Tried{static_cast<Word>(k), static_cast<Byte>(pos), static_cast<Byte>(rule), static_cast<Byte>(priority), 0};
-    ++entries_of(t, k);
+    const int last = t.count - 1;
+    if (t.slots[static_cast<std::size_t>(last)].cart != 0) {
+        forget(t, last);  // a full list gives its last entry to the newest
+        --t.holes;
+    }
+    t.slots[static_cast<std::size_t>(last)] =
+        Tried{static_cast<Word>(k), static_cast<Byte>(pos), static_cast<Byte>(rule), static_cast<Byte>(priority), 0};
+    remember(t, last);
 }
 
 void TRYDEL(Engine& e) {
-    const Cart k = e.song.cart;
-    TriedList& t = e.tried;
-    if (k == 0 || entries_of(t, k) == 0) return;
-    for (int i = 0; i < t.count; ++i) {
-        Tried& s = t.slots[static_cast<std::size_t>(i)];
-        if (s.cart == k) forget(t, s);
-    }
+    if (e.song.cart != 0) forget_cart(e.tried, e.song.cart);
 }
 
 Status REJECT(Engine& e, int rule, int& pos, const Verdict& verdict, int kind) {

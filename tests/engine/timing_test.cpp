@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/rules/timing.h"
 #include "tests/engine/rule_bench.h"
 
@@ -99,6 +101,31 @@ TEST(Timing, TimingWindowsShareTheTimeLeftBeforeAFixedBreak) {
     w = t.window(2);
     EXPECT_EQ(w.result, 'P');
     EXPECT_EQ(w.TIMTGT, (std::array<Word, 4>{0, 3600, 0, 0}));
+}
+
+// The window is kept for the candidates of a position; every change of the hour that it reads is seen.
+TEST(Timing, AKeptTimingWindowFollowsEveryChangeOfTheHour) {
+    TimedHour t;
+    TimingMemo memo;
+    const std::function<void(TimedHour&)> changes[] = {
+        [](TimedHour&) {},                                          // nothing: the kept window
+        [](TimedHour& h) { h.b.put(h.b.HOUR, 4, 20); },            // a song placed
+        [](TimedHour& h) { h.b.at(h.b.HOUR, 3).length = 150; },    // a planned length
+        [](TimedHour& h) { h.b.at(h.b.HOUR, 3).mark = '*'; },      // a break before a position
+        [](TimedHour& h) { h.a.breaks[3] = -30; },                  // another break's length
+        [](TimedHour& h) { h.starts.starts[2] = 700; },            // a fixed break's start
+        [](TimedHour&) { FMTTAB.timing_upper = 40; },           // the format's tolerance
+        [](TimedHour& h) { h.b.e.hour.positions = 3; },            // the hour's positions
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](t);
+        for (int pos = 1; pos <= 4; ++pos) {
+            const TimingWindow kept = timing_window(memo, t.b.in(), pos, t.a, t.starts);
+            const TimingWindow fresh = t.window(pos);
+            EXPECT_EQ(kept.result, fresh.result) << i << " " << pos;
+            EXPECT_EQ(kept.TIMTGT, fresh.TIMTGT) << i << " " << pos;
+        }
+    }
 }
 
 TEST(Timing, TimingWindowFailsWhenTheClockLeavesNoTime) {
