@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,9 +159,10 @@ class StationView {
                 ClockRecord clock{};
                 char status = ' ';
                 IOFLO('R', key, clock, status);
-                for (int s = 0; s < 12; ++s)
-                    counts[static_cast<std::size_t>(h)] +=
-                        txt_to_int(std::string(reinterpret_cast<const char*>(clock.data()) + 377 + 2 * s, 2));
+                constexpr std::size_t segment_counts = 377;  // twelve two-digit counts, one per segment
+                for (std::size_t s = 0; s < 12; ++s)
+                    counts[static_cast<std::size_t>(h)] += txt_to_int(
+                        std::string(reinterpret_cast<const char*>(clock.data()) + segment_counts + 2 * s, 2));
             }
             return counts;
         });
