@@ -285,21 +285,10 @@ void NBRHRS(Editor& ed) {
             ed.neighbours[static_cast<std::size_t>(first + p - 1)] = group;
         }
     };
-    // The neighbouring day is read into a grid of its own, so the chosen day's grid keeps its changes.
-    DayGrid other;
-    HourTables other_tables;
-    if (ed.hour == 1) {
-        read_day(ed.day - 1, other, other_tables);
-        fill(other, HOURS, 1);
-    } else {
-        fill(ed.grid, ed.hour - 1, 1);
-    }
-    if (ed.hour == HOURS) {
-        read_day(ed.day + 1, other, other_tables);
-        fill(other, 1, 41);
-    } else {
-        fill(ed.grid, ed.hour + 1, 41);
-    }
+    // The neighbouring days as the plays were collected: outside the window a day has no grid, where
+    // reading the ring would give another day's hour from the same slot.
+    fill(ed.hour == 1 ? ed.previous : ed.grid, ed.hour == 1 ? HOURS : ed.hour - 1, 1);
+    fill(ed.hour == HOURS ? ed.next : ed.grid, ed.hour == HOURS ? 1 : ed.hour + 1, 41);
 }
 
 void LNREDR(Editor& ed, int n, char mode) {

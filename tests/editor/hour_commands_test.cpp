@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "data/day_schedule.h"
+#include "data/songs.h"
+
 namespace kad {
 namespace {
 
@@ -76,6 +79,46 @@ TEST_F(EditorTest, EachTimeViewHeadsTheSongLengthOverItsLastDigit) {
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[under]))) << view << ": " << head << "/" << line;
         EXPECT_FALSE(under + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[under + 1])))
             << view << ": " << head << "/" << line;
+    }
+}
+
+TEST_F(EditorTest, TheNeighbourHoursOfTheWindowsEdgesHoldNoOtherDaysSongs) {
+    run({BiosKey::Enter});  // the oldest day of the empty window, hour 1
+    std::vector<Word> grouped;
+    for (Cart c = 1; c <= ed.songs.count && grouped.size() < 20; ++c) {
+        SONG song;
+        IOTUNE('R', c, song);
+        if (is_song(c, song) && song.GRPNUM >= 1 && song.GRPNUM <= 26) grouped.push_back(static_cast<Word>(c));
+    }
+    ASSERT_EQ(grouped.size(), 20u);
+    // The base day and the day before it end with grouped songs; the base day's ring slot is also the
+    // slot of the day before the window, and the oldest day's is that of the day after the base day.
+    const DayNumber base = ed.window.base_day, oldest = base - 35;
+    for (auto [day, hour] : {std::pair{base, 24}, std::pair{base - 1, 24}, std::pair{oldest, 1}}) {
+        DayGrid grid;
+        HourTables tables;
+        read_day(day, grid, tables);
+        for (int p = 1; p <= 20; ++p) grid.at(p, hour) = grouped[static_cast<std::size_t>(p - 1)];
+        YMD d = day_to_ymd(day);
+        IODAY('W', d.year, d.month, d.day, grid, tables);
+    }
+    auto groups = [&](int first) {
+        int n = 0;
+        for (int i = first; i < first + 20; ++i) n += ed.neighbours[static_cast<std::size_t>(i)] != ' ';
+        return n;
+    };
+    struct Case {
+        DayNumber day;
+        int hour;
+        int before, after;  // grouped neighbours expected in the hour before and the hour after
+    };
+    for (Case c : {Case{oldest, 1, 0, 0}, Case{base, 24, 0, 0}, Case{base, 1, 20, 0}}) {
+        ed.day = c.day;
+        ed.hour = c.hour;
+        LDPLAY(ed);
+        NBRHRS(ed);
+        EXPECT_EQ(groups(1), c.before) << c.day - base << " " << c.hour;
+        EXPECT_EQ(groups(41), c.after) << c.day - base << " " << c.hour;
     }
 }
 
