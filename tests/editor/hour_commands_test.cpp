@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "data/day_schedule.h"
+#include "data/rotation_lists.h"
 #include "data/songs.h"
 
 namespace kad {
@@ -119,6 +120,52 @@ TEST_F(EditorTest, TheNeighbourHoursOfTheWindowsEdgesHoldNoOtherDaysSongs) {
         NBRHRS(ed);
         EXPECT_EQ(groups(1), c.before) << c.day - base << " " << c.hour;
         EXPECT_EQ(groups(41), c.after) << c.day - base << " " << c.hour;
+    }
+}
+
+// A category and level list as the walk meets it: each cart with its packet slot.
+std::vector<std::pair<Cart, int>> rotation_of(const Editor& ed, char letter, int level) {
+    std::vector<std::pair<Cart, int>> walk;
+    ListPosition at;
+    FSTCAT(ed.store, ed.lists, at, letter, level);
+    for (Cart c = at.cart; c > 0 && at.level == level; c = NEXT(ed.store, ed.lists, at, 'F'))
+        walk.emplace_back(c, at.slot);
+    return walk;
+}
+
+TEST_F(EditorTest, APacketAboveTheDepthOffersOnlyItsFirstSongBothWaysAndAOpensIt) {
+    run({BiosKey::Enter});
+    auto walk = rotation_of(ed, 'D', 2);
+    // The first packet of the list and what follows it.
+    std::size_t first = 0;
+    while (first < walk.size() && walk[first].second == 0) ++first;
+    std::size_t after = first + 1;
+    while (after < walk.size() && walk[after].second == walk[first].second) ++after;
+    ASSERT_LT(after, walk.size());
+    ASSERT_GT(after, first + 1) << "the packet should hold two songs";
+    ASSERT_EQ(SETUP.PKWALK, 0);
+    const int steps_to_packet = static_cast<int>(first);  // songs before it stand alone
+    struct Case {
+        bool open;      // A first: every song of a packet is offered
+        int forward;    // N after S has put the walk on the list's head
+        bool back;      // then one B
+        Cart expected;
+    };
+    for (Case c : {Case{false, steps_to_packet + 1, false, walk[after].first},
+                   Case{false, steps_to_packet + 1, true, walk[first].first},
+                   Case{true, steps_to_packet + 1, false, walk[first + 1].first}}) {
+        fresh_station();
+        key_push(BiosKey::Enter);
+        type("S");
+        for (int i = 0; i < 3; ++i) key_push(BiosKey::Down);  // category D
+        key_push(BiosKey::Enter);
+        key_push(BiosKey::Down);  // level 2
+        key_push(BiosKey::Enter);
+        if (c.open) type("A");
+        for (int i = 0; i < c.forward; ++i) type("N");
+        if (c.back) type("B");
+        run({});
+        EXPECT_EQ(ed.line[1].cart, c.expected) << c.open << " " << c.forward << " " << c.back;
     }
 }
 
