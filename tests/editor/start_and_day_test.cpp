@@ -1,9 +1,12 @@
 #include "tests/editor/editor_fixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "data/day_schedule.h"
 #include "data/songs.h"
+#include "data/station_files.h"
 
 namespace kad {
 namespace {
@@ -124,6 +127,23 @@ TEST_F(EditorTest, ASongFileThatEndsBeforeTheLastSongEndsTheEditorNamingTheFile)
     } catch (const Fatal& f) {
         EXPECT_EQ(std::string(f.what()), "11TUNE.DAT is damaged: record 201 (the song of cart 201) is missing or short");
     }
+}
+
+TEST_F(EditorTest, MoreSongsThanTheTableHoldsSayItAndLeaveForTheMenuWritingNothing) {
+    file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
+    IOSTN('R', SETUP);
+    SETUP.NSONGS = MOST_SONGS + 1;
+    IOSTN('W', SETUP);
+    file_close(LP_UNIT);
+    auto before = [] {
+        std::ifstream lp("11LP.DAT", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(lp), {});
+    }();
+    EXPECT_EQ(run({BiosKey::Esc}), "MAIN 4");
+    EXPECT_EQ(ed.songs.count, 0);
+    file_close_range(1, 49);
+    std::ifstream lp("11LP.DAT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lp), {}), before);
 }
 
 }  // namespace
