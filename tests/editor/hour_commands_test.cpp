@@ -123,6 +123,25 @@ TEST_F(EditorTest, TheNeighbourHoursOfTheWindowsEdgesHoldNoOtherDaysSongs) {
     }
 }
 
+TEST_F(EditorTest, AnEmptyHourShowsItsClocksBreaksTheClosingOneCountedAndListedInTheBreaksWindow) {
+    run({BiosKey::Enter});  // hour 1: the overnight clock, segments of 5, 4 and 4 and a closing break
+    std::string marks;
+    for (int n = 1; n <= 20; ++n) marks += row(n + 2, 0, 1);
+    EXPECT_EQ(marks, "*    *   *   *      ");
+    EXPECT_EQ(row(1, 63, 5), " 8:20");  // 0:10, 4:00, 4:00 and the closing 0:10
+    fresh_station();
+    key_push(BiosKey::Enter);
+    run({BiosKey::function(3)});
+    std::string kinds;
+    for (int r = 0; r < 25; ++r) {
+        std::string text = row(r);
+        for (auto [shown, kind] : {std::pair{"LEGAL ID", 'L'}, std::pair{"COMMERCIAL STOP SET", 'C'},
+                                   std::pair{"TOP OF THE HOUR SWEEPER", 'T'}, std::pair{"** UNSCHEDULED **", 'U'}})
+            if (text.find(shown) != std::string::npos) kinds += kind;
+    }
+    EXPECT_EQ(kinds, "LUUUUUCUUUUCUUUUT");
+}
+
 // A category and level list as the walk meets it: each cart with its packet slot.
 std::vector<std::pair<Cart, int>> rotation_of(const Editor& ed, char letter, int level) {
     std::vector<std::pair<Cart, int>> walk;
