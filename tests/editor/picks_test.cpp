@@ -1,6 +1,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "data/catalog.h"
@@ -115,6 +116,19 @@ TEST_F(PicksTest, TheWindowRowsFollowTheLayoutAndTheHeader) {
     EXPECT_EQ(first.substr(0, 20), title_of(ed.list[1]).substr(0, 20));
     EXPECT_EQ(row(2, 42, 5), "TITLE");
     EXPECT_EQ(row(2, 63, 6), "ARTIST");
+
+    // Layout 3: the length is headed over its last digit.
+    fresh_station();
+    key_push(BiosKey::Enter);
+    type("K");
+    key_push(BiosKey::function(6));
+    key_push(BiosKey::function(6));
+    run({});
+    std::string head = row(2, 42, ROW_WIDTH), line = row(3, 42, ROW_WIDTH);
+    std::size_t len = head.find("LEN");
+    ASSERT_NE(len, std::string::npos) << head;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[len + 2]))) << head << "/" << line;
+    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[len + 3]))) << head << "/" << line;
 }
 
 TEST_F(PicksTest, ClosestPlayComesFirstNeverPlayedLastAndATieKeepsThePlayBefore) {
