@@ -1,5 +1,6 @@
 #include "driver/work_sheet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -245,11 +246,11 @@ void IOSONG(char mode, DRIVER_SONG& s) {
     }
     std::array<Byte, TUNE_RECORD> bytes{};
     if (mode == 'R') {
+        std::fill_n(s.text.begin(), GROUP, ' ');
         if (file_read(TUNE_UNIT, s.cart, bytes) < bytes.size()) {
             console_line("* ERROR IN WRITE TO SONG FILE, GO TO BACKUP");
             return;
         }
-        s.text.fill(' ');
         decode(std::span<const Byte>(bytes), s.song);
         for (std::size_t i = 0; i < 6; ++i) {
             s.age_digits[2 * i] = s.song.TARGET[i] / 10;

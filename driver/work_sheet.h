@@ -13,13 +13,19 @@ namespace kad {
 /// The driver's song variables: the record as read, its dates and age groups opened up, its text block of
 /// 258 characters and the hour-mark table that follows it (3 rows x 24 hours).
 struct DRIVER_SONG {
+    /// A text block and hour-mark table of blanks, as the variables stand before any song is read.
+    static constexpr std::array<char, 258 + 72> blank_text() {
+        std::array<char, 258 + 72> blank{};
+        blank.fill(' ');
+        return blank;
+    }
     Cart cart = 0;
     SONG song;
     int first_date_sign = 1;  ///< the sign of the stored first date, +1 or -1
     YMD first_date;
     YMD second_date;
     std::array<int, 12> age_digits{};  ///< tens and units of the six age-group bytes
-    std::array<char, 258 + 72> text{};  ///< text block 1..258, then the hour marks
+    std::array<char, 258 + 72> text = blank_text();  ///< text block 1..258, then the hour marks
     /// Text block position `at` (from 1) onward, `width` characters.
     std::string_view field(int at, int width) const {
         return {text.data() + at - 1, static_cast<std::size_t>(width)};

@@ -144,6 +144,18 @@ TEST_F(DayReportsTest, TheFiveReportsStandInTheirColumns) {
     EXPECT_EQ(line_with(sheet, "  2 AM").substr(0, 28), "  2 AM  Monday     03/15/27 ");
 }
 
+TEST_F(DayReportsTest, AWorkSheetLineWhoseSongCannotBeReadHoldsBlanksWhereItsFieldsStand) {
+    QPOS_FULL unknown;
+    unknown.CART = static_cast<Word>(SETUP.MAXCRT + 1);
+    unknown.LENGTH = 200;
+    write_position(qtest_record::hour_position(1, 2), unknown);
+    REPRTS(1, 11, 11, 11);
+    std::string line = line_with(report(WORK_SHEET_REPORT), "  2. ");
+    for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), ' ') << line;
+    EXPECT_EQ(line.substr(0, 16), "  2.  00        ");
+    EXPECT_EQ(line.substr(100, 11), " 4:43  0: 0");
+}
+
 TEST_F(DayReportsTest, AReportFlagChoosesThePrintModeAndElevenSkipsTheReport) {
     struct Case {
         Byte flag;
