@@ -13,6 +13,10 @@ namespace {
 
 class TitlesByArtistTest : public RunFileTest {
   protected:
+    void SetUp() override {
+        RunFileTest::SetUp();
+        SETUP = SETUP_RECORD{};  // no song file: the carts read nothing, whatever an earlier test loaded
+    }
     /// Title lines of the report: a play count in columns 29-30.
     int title_lines() {
         auto files = find_files("??????44.PRN");
