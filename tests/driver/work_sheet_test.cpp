@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "data/hour_entry.h"
+#include "data/songs.h"
+#include "data/station_files.h"
 #include "driver/work_sheet.h"
+#include "platform/files.h"
+#include "tests/driver/sample_run.h"
 
 namespace kad {
 namespace {
@@ -52,6 +56,49 @@ TEST(WorkSheetConversions, HourMasksBecomeMarksAndBack) {
     s.song.HRMASK.fill(0x55);
     BITMRK('C', s);
     EXPECT_EQ(s.song.HRMASK, kept);
+}
+
+// The driver's song input puts back what it read: dates with their sign, age groups, hour masks and every
+// byte it only carries; 'D' clears the record, and a cart outside the file reads and writes nothing.
+class DriverSongTest : public SampleRunTest {};
+
+TEST_F(DriverSongTest, ASongReadAndWrittenBackKeepsEveryByte) {
+    OPTUNE();
+    OPTA();
+    std::array<Byte, TUNE_RECORD> stored{};
+    file_read(TUNE_UNIT, 101, stored);
+    stored[6] = 0x2E;  // a first date of -2002 (day number 2002 with its flag)
+    stored[7] = 0xF8;
+    stored[10] = stored[11] = 0;  // no second date
+    stored[51] = 99;
+    stored[65] = 0xA5;
+    file_write(TUNE_UNIT, 101, stored);
+
+    DRIVER_SONG s;
+    s.cart = 101;
+    IOSONG('R', s);
+    EXPECT_EQ(s.first_date_sign, -1);
+    EXPECT_EQ(s.first_date, day_to_ymd(2002));
+    EXPECT_EQ(s.second_date, YMD{});
+    EXPECT_EQ(s.age_digits[0], 9);
+    EXPECT_EQ(s.field(song_text::HOUR_MARKS, 3), "N  ");
+    IOSONG('W', s);
+    std::array<Byte, TUNE_RECORD> back{};
+    file_read(TUNE_UNIT, 101, back);
+    EXPECT_EQ(back, stored);
+
+    IOSONG('D', s);
+    file_read(TUNE_UNIT, 101, back);
+    EXPECT_EQ(back, (std::array<Byte, TUNE_RECORD>{}));
+
+    DRIVER_SONG outside;
+    outside.cart = static_cast<Cart>(SETUP.MAXCRT + 1);
+    outside.song.TITLID = 7;
+    IOSONG('R', outside);
+    EXPECT_EQ(outside.song.TITLID, 0);
+    EXPECT_EQ(outside.field(song_text::TITLE, 24), std::string(24, ' '));
+    IOSONG('W', outside);
+    EXPECT_EQ(file_records(TUNE_UNIT), SETUP.MAXCRT);
 }
 
 }  // namespace
