@@ -217,6 +217,52 @@ std::string tba_separation(int minutes) {
     return right(minutes / 60, 2) + "H " + two_digits(minutes % 60) + "M";
 }
 
+// One play of an artist: which of its titles, and which of that title's plays.
+struct PLAY_REF {
+    int title = -1;
+    int index = -1;
+    friend bool operator==(const PLAY_REF&, const PLAY_REF&) = default;
+};
+
+// The artist's smallest separation: the two different plays nearest to each other over all its titles.
+struct NEAREST_PLAYS {
+    int minutes = INT_MAX;  // INT_MAX when the artist has a single play
+    PLAY_REF one, two;
+};
+
+NEAREST_PLAYS ARTSEP(const ARTIST_PLAYS& artist) {
+    struct TIMED {
+        int time;
+        PLAY_REF ref;
+    };
+    std::vector<TIMED> all;
+    for (int t = 0; t < static_cast<int>(artist.titles.size()); ++t) {
+        const std::vector<int>& times = artist.titles[static_cast<std::size_t>(t)].times;
+        for (int i = 0; i < static_cast<int>(times.size()); ++i) all.push_back({times[static_cast<std::size_t>(i)], {t, i}});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const TIMED& a, const TIMED& b) { return a.time < b.time; });
+    NEAREST_PLAYS nearest;
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        if (all[i].time - all[i - 1].time < nearest.minutes) nearest = {all[i].time - all[i - 1].time, all[i - 1].ref, all[i].ref};
+    }
+    return nearest;
+}
+
+// A title's smallest gap between consecutive plays; INT_MAX for a single play.
+int TITSEP(const TITLE_PLAYS& title) {
+    int own = INT_MAX;
+    for (std::size_t i = 1; i < title.times.size(); ++i) own = std::min(own, title.times[i] - title.times[i - 1]);
+    return own;
+}
+
+// A play cell of the report: its time, starred when it is one of the artist's two nearest plays and the
+// artist has more than two plays.
+std::string PLYTXT(int minutes, bool nearest, int artist_plays) {
+    std::string cell = HHMTXT(minutes);
+    cell[6] = nearest && artist_plays > 2 ? '*' : ' ';
+    return cell;
+}
+
 void print_artist(const ARTIST_PLAYS& artist, DayNumber day, TBA_PAGE& page) {
     int need = 2;
     int plays = 0;
@@ -225,41 +271,18 @@ void print_artist(const ARTIST_PLAYS& artist, DayNumber day, TBA_PAGE& page) {
         plays += static_cast<int>(t.times.size());
     }
     TBAPAG(day, page, need, 'A');
-
-    // ARTSEP: the two plays of the artist nearest to each other, over all its titles.
-    struct AT {
-        int time, title, index;
-    };
-    std::vector<AT> all;
-    for (int t = 0; t < static_cast<int>(artist.titles.size()); ++t)
-        for (int i = 0; i < static_cast<int>(artist.titles[static_cast<std::size_t>(t)].times.size()); ++i)
-            all.push_back({artist.titles[static_cast<std::size_t>(t)].times[static_cast<std::size_t>(i)], t, i});
-    std::stable_sort(all.begin(), all.end(), [](const AT& a, const AT& b) { return a.time < b.time; });
-    int nearest = INT_MAX;
-    AT one{0, -1, -1}, two{0, -1, -1};
-    for (std::size_t i = 1; i < all.size(); ++i) {
-        if (all[i].time - all[i - 1].time < nearest) {
-            nearest = all[i].time - all[i - 1].time;
-            one = all[i - 1];
-            two = all[i];
-        }
-    }
+    NEAREST_PLAYS nearest = ARTSEP(artist);
 
     prt_line("");
-    prt_line(ReportLine().at(2, artist.name.view()).at(32, tba_separation(nearest)).str());
+    prt_line(ReportLine().at(2, artist.name.view()).at(32, tba_separation(nearest.minutes)).str());
     page.used += 2;
     for (int t = 0; t < static_cast<int>(artist.titles.size()); ++t) {
         const TITLE_PLAYS& title = artist.titles[static_cast<std::size_t>(t)];
-        int own = INT_MAX;
-        for (std::size_t i = 1; i < title.times.size(); ++i) own = std::min(own, title.times[i] - title.times[i - 1]);
         auto cells = [&](std::size_t from) {
             std::string text;
             for (std::size_t i = from; i < title.times.size() && i < from + CELLS_PER_LINE; ++i) {
-                std::string cell = HHMTXT(title.times[i]);
-                bool marked = plays > 2 && ((one.title == t && one.index == static_cast<int>(i)) ||
-                                            (two.title == t && two.index == static_cast<int>(i)));
-                cell[6] = marked ? '*' : ' ';
-                text += cell;
+                PLAY_REF here{t, static_cast<int>(i)};
+                text += PLYTXT(title.times[i], here == nearest.one || here == nearest.two, plays);
             }
             return text;
         };
@@ -267,7 +290,7 @@ void print_artist(const ARTIST_PLAYS& artist, DayNumber day, TBA_PAGE& page) {
         prt_line(ReportLine()
                      .at(4, title.title.view())
                      .number(29, title.count, 2)
-                     .at(32, tba_separation(own))
+                     .at(32, tba_separation(TITSEP(title)))
                      .at(41, cells(0))
                      .str());
         ++page.used;

@@ -252,6 +252,13 @@ bool fit_hour(HOUR_PREP& prep, int h) {
     return true;
 }
 
+// Clears the prepared values and marks and the working entries before the hours are fitted.
+void HPCLR(HOUR_PREP& prep) {
+    for (auto& row : prep.PRPVAL) row.fill(0);
+    for (auto& row : prep.PRPMRK) row.fill(' ');
+    prep.work.fill(WORK_ENTRY{});
+}
+
 // Stores the hour's results; the carried entries go back to the hour before.
 void HPCARY(HOUR_PREP& prep, int h) {
     if (h > 1 && prep.NPOS[h - 1] > 0) {
@@ -394,6 +401,7 @@ void HRPREP() {
 
     SCRSET.PRTMOD = 2;
     Text<18> name = OPPRT(HOUR_GRID_REPORT);
+    HPCLR(prep);
     if (fit_hours(prep) && BRKFLG == 0) HPGRID(prep);
     EJECT();
     ENDPRT(name);
