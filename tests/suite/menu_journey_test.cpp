@@ -4,33 +4,20 @@
 // last screen still in sight.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_pane.h"
 
 namespace kad {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path);
@@ -39,23 +26,39 @@ std::string read_file(const fs::path& path) {
     return s.str();
 }
 
-/// Polls until done() holds; a loaded machine gets a generous time.
-template <class Done>
-bool wait(Done done, double seconds = 60) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
+constexpr double PATIENCE = 60;  // seconds; a loaded machine gets a generous time
 
-// A tmux server of our own with one 80 x 25 pane. The pane's shell records the terminal's modes before and
-// after the program, and its exit code, and then stays so that the last screen can be read.
+// A pane whose shell records the terminal's modes before and after the program, and its exit code, and
+// then stays so that the last screen can be read.
 class Pane {
   public:
     Pane(const fs::path& dir, const fs::path& station, const std::string& program)
-        : socket_(std::string("kad-suite-") + std::to_string(::getpid())), dir_(dir) {
+        : dir_(dir), pane_(write_script(dir, station, program), "kad-suite") {}
+
+    std::string tmux(const std::string& args) const { return pane_.tmux(args); }
+    std::string screen() const { return pane_.screen(); }
+    void keys(const std::string& keys) const { pane_.keys(keys); }
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+    bool wait_for(const std::string& text) const { return pane_.wait_for(text, PATIENCE); }
+    bool wait_gone(const std::string& text) const {
+        return TmuxPane::wait([&] { return !shows(text); }, PATIENCE);
+    }
+    /// The program's exit line, once the shell has written it and the modes after it.
+    std::string exit_line() const {
+        std::string e;
+        TmuxPane::wait([&] { return !(e = read_file(dir_ / "exit")).empty(); }, PATIENCE);
+        return e.substr(0, e.find('\n'));
+    }
+    /// A flag of the pane's terminal state, as tmux reports it ("1" set, "0" clear).
+    std::string flag(const std::string& name) const {
+        std::string f = tmux("display -p -t run '#{" + name + "}'");
+        return f.substr(0, f.find('\n'));
+    }
+    std::string modes_before() const { return read_file(dir_ / "before"); }
+    std::string modes_after() const { return read_file(dir_ / "after"); }
+
+  private:
+    static std::string write_script(const fs::path& dir, const fs::path& station, const std::string& program) {
         auto q = [](const fs::path& p) {
             std::string quoted = "'";
             quoted += p.string();
@@ -69,41 +72,10 @@ class Pane {
                                        << "stty -g > " << q(dir / "after") << "\n"
                                        << "mv " << q(dir / "exit.tmp") << " " << q(dir / "exit") << "\n"
                                        << "exec sleep 600\n";
-        tmux("new-session -d -s run -x 80 -y 25 \"sh '" + (dir / "pane.sh").string() + "'\"");
+        return (dir / "pane.sh").string();
     }
-    ~Pane() { tmux("kill-server"); }
-    Pane(const Pane&) = delete;
-    Pane& operator=(const Pane&) = delete;
-
-    std::string tmux(const std::string& args) const {
-        return run("TERM=xterm-256color tmux -L " + socket_ + " " + args + " 2>/dev/null");
-    }
-    std::string screen() const { return tmux("capture-pane -p -t run"); }
-    void keys(const std::string& keys) const { tmux("send-keys -t run " + keys); }
-    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
-    bool wait_for(const std::string& text) const {
-        return wait([&] { return shows(text); });
-    }
-    bool wait_gone(const std::string& text) const {
-        return wait([&] { return !shows(text); });
-    }
-    /// The program's exit line, once the shell has written it and the modes after it.
-    std::string exit_line() const {
-        std::string e;
-        wait([&] { return !(e = read_file(dir_ / "exit")).empty(); });
-        return e.substr(0, e.find('\n'));
-    }
-    /// A flag of the pane's terminal state, as tmux reports it ("1" set, "0" clear).
-    std::string flag(const std::string& name) const {
-        std::string f = tmux("display -p -t run '#{" + name + "}'");
-        return f.substr(0, f.find('\n'));
-    }
-    std::string modes_before() const { return read_file(dir_ / "before"); }
-    std::string modes_after() const { return read_file(dir_ / "after"); }
-
-  private:
-    std::string socket_;
     fs::path dir_;
+    TmuxPane pane_;
 };
 
 TEST(MenuJourney, FieldsHelpListAndMenusThenTheTerminalIsGivenBack) {
