@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/command.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
-#include "screen/runner.h"
 
 namespace kad {
 namespace {
@@ -133,8 +133,9 @@ KeyCode fms_edit_field(FLDREC& f, Highlighter highlight) {
             highlight(f, true);
             continue;
         case 0x14:
+            // Straight to the command processor: the runner would cover the message with its own.
             msg_error("Print files removed from queue");
-            run_program(Command("@print/t >nul"));
+            command_processor("print/t >nul");
             continue;
         case 0x08:
             if (p == 0) {

@@ -181,6 +181,23 @@ TEST_F(FieldEntry, CtrlF10NamesTheWindowAndCtrlRRedrawsEveryWindow) {
     EXPECT_EQ(screen_text(5, 10, 5), "Name:");
 }
 
+TEST_F(FieldEntry, CtrlTShowsThatThePrintQueueIsClearedUntilTheNextKey) {
+    env_set("KADENTRA_PRINTER", (dir.path() / "printer.out").string());  // a device: no queue to clear
+    install({one_field_form()});
+    win_open("ENTRY", -1, -1, 1);
+    msg_show("Enter a name");
+    keys({BiosKey::typed('a'), BiosKey::CtrlT});  // and then no more keys: the edit stops in its next read
+    std::string text;
+    EXPECT_THROW(fms_edit(text, "NAME", 1), Fatal);
+    EXPECT_EQ(message(), "Print files removed from queue");
+    EXPECT_EQ(screen_attr(0, 0), 0xCF);
+
+    keys({BiosKey::CtrlT, BiosKey::typed('b'), BiosKey::Enter});
+    EXPECT_EQ(fms_edit(text, "NAME", 1), Action::Enter);
+    EXPECT_EQ(text, "b       ");  // the edit went on where it was
+    env_unset("KADENTRA_PRINTER");
+}
+
 TEST_F(FieldEntry, CtrlDIsAnOrdinaryCharacterBeforeTheFormsStart) {
     install({one_field_form(Printable)});
     win_open("ENTRY", -1, -1, 1);
