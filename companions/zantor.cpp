@@ -80,7 +80,9 @@ bool has_songs(DayNumber day, DayNumber base) {
 int zantor() {
     SCRINI();
     OPCON();
-    OPTUNE();
+    // Setting up a run moves the history window through every song: the song file is taken for this
+    // program alone, so that a station that another program is working on is refused before anything moves.
+    OPTUNX();
     OPCLOC();
     LISTS lists;
     IOLIST('R', lists);
