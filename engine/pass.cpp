@@ -389,14 +389,20 @@ void interrupt_pass(Engine& e) {
 Command SCHPAS(Engine& e) {
     ENGINI(e);
     load_run(e);
+    // A log that cannot be written (a full disk) must not cut the pass short halfway through its list
+    // moves: the log stops, the pass writes its work to the station, and the failure is told after that.
+    prt_hold_failures(true);
+    Command next("RUN PADRIM ");
     try {
         for (int k = e.pass.first_sequence; k <= e.pass.last_sequence; ++k) schedule_sequence(e, k);
+        end_pass(e);
     } catch (const PassInterrupted&) {
         interrupt_pass(e);
-        return Command("RUN MAIN ");
+        next = Command("RUN MAIN ");
     }
-    end_pass(e);
-    return Command("RUN PADRIM ");
+    prt_hold_failures(false);
+    if (auto failure = prt_held_failure()) fatal(*failure);
+    return next;
 }
 
 } // namespace kad

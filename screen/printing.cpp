@@ -36,6 +36,21 @@ struct Report {
 };
 Report report;
 
+bool hold_failures = false;
+std::optional<std::string> held_failure;
+
+// Runs one write to the print unit; a failure that is held ends the report's output.
+template <class Write>
+void print_write(Write write) {
+    try {
+        write();
+    } catch (const Fatal& failure) {
+        if (!hold_failures) throw;
+        if (!held_failure) held_failure = failure.what();
+        report.target = Target::None;
+    }
+}
+
 // A day's worth of two-second steps: every name of the day has been tried.
 constexpr int name_tries = 43200;
 
@@ -199,7 +214,7 @@ void ENDPRT(const Text<18>& name) {
     Report ended = report;
     if (ended.target == Target::Printer) {
         EJECT();
-        if (report.line_open) file_write_bytes(PrintUnit, "\r\n");
+        if (report.line_open) print_write([] { file_write_bytes(PrintUnit, "\r\n"); });
     }
     file_close(PrintUnit);
     report = Report{};
@@ -227,18 +242,20 @@ void ENDPRT(const Text<18>& name) {
 }
 
 void prt_line(std::string_view line) {
-    switch (report.target) {
-    case Target::None: return;
-    case Target::Screen: screen_line(line); return;
-    case Target::Printer: printer_line(line); return;
-    case Target::File:
-    case Target::RawFile: file_write_line(PrintUnit, line); return;
-    }
+    print_write([&] {
+        switch (report.target) {
+        case Target::None: return;
+        case Target::Screen: screen_line(line); return;
+        case Target::Printer: printer_line(line); return;
+        case Target::File:
+        case Target::RawFile: file_write_line(PrintUnit, line); return;
+        }
+    });
 }
 
 void EJECT() {
     if (report.target == Target::RawFile) {
-        file_write_bytes(PrintUnit, "\f");
+        print_write([] { file_write_bytes(PrintUnit, "\f"); });
     } else {
         prt_line("\f");
     }
@@ -248,12 +265,22 @@ void FONT(char letter) {
     if (report.target == Target::None || report.target == Target::Screen) return;
     std::optional<std::string> control = font_control(PFONT, letter);
     if (!control) return;
-    switch (report.target) {
-    case Target::Printer: printer_line("+" + *control); break;
-    case Target::File: file_write_line(PrintUnit, std::string(1, '\0') + *control); break;
-    case Target::RawFile: file_write_bytes(PrintUnit, *control); break;
-    default: break;
-    }
+    print_write([&] {
+        switch (report.target) {
+        case Target::Printer: printer_line("+" + *control); break;
+        case Target::File: file_write_line(PrintUnit, std::string(1, '\0') + *control); break;
+        case Target::RawFile: file_write_bytes(PrintUnit, *control); break;
+        default: break;
+        }
+    });
+}
+
+void prt_hold_failures(bool hold) { hold_failures = hold; }
+
+std::optional<std::string> prt_held_failure() {
+    std::optional<std::string> failure = held_failure;
+    held_failure.reset();
+    return failure;
 }
 
 }  // namespace kad

@@ -84,4 +84,10 @@ void EJECT();
 /// Selects the printer font of that letter; nothing on the screen or for an unknown letter.
 void FONT(char letter);
 
+/// While held, a report line that cannot be written (a full disk) ends that report's output instead of the
+/// program, so that work in progress can still reach the station; the first such failure is kept.
+void prt_hold_failures(bool hold);
+/// The first write failure kept while failures were held, once; nothing when every line was written.
+std::optional<std::string> prt_held_failure();
+
 }  // namespace kad
