@@ -149,12 +149,23 @@ std::string find_on_path(std::string_view name) {
 }
 
 int exec_program(const std::string& path, const std::vector<std::string>& args) {
-    hangup_check();
+    // Ctrl-C, SIGTERM and SIGHUP stay blocked across the start: one that arrives while the next program
+    // starts up waits for its handlers (terminal_start) instead of killing it before it can end in order.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+    auto unblock = [&] { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); };
+    if (hangup_pending()) {
+        unblock();
+        hangup_check();
+    }
     std::string program = resolve_name(path, ".");
     env_set("KADENTRA_HANDOVER", terminal_handover());
     auto argv = argv_of(program, args);
     ::execv(program.c_str(), argv.data());
     int err = errno;
+    unblock();
     env_unset("KADENTRA_HANDOVER");
     terminal_handover_cancel();
     return err;

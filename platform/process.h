@@ -32,8 +32,9 @@ std::string find_program(std::string_view name);
 std::string find_on_path(std::string_view name);
 
 /// Starts the program at `path` in place of this one, with `args` after its name; the last part of the
-/// path is matched without regard to case. The screen and the keys typed ahead pass to it. Returns only
-/// when the start failed, with the errno. Ends the program instead when SIGHUP or SIGTERM has arrived.
+/// path is matched without regard to case. The screen and the keys typed ahead pass to it, and so do
+/// SIGINT, SIGTERM and SIGHUP, blocked until the program takes them in terminal_start. Returns only when
+/// the start failed, with the errno. Ends the program instead when SIGHUP or SIGTERM has arrived.
 int exec_program(const std::string& path, const std::vector<std::string>& args);
 
 /// Where a started program's standard output goes: the terminal (no path), a file (created, replaced or

@@ -478,6 +478,11 @@ void terminal_start() {
     }
     make_pipe(wake_pipe, true);
     install_signals();
+    // The program that started this one in its place kept these blocked across the start (exec_program).
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
     const char* term = std::getenv("TERM");
     bool tty = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && term && *term &&
                std::string_view(term) != "dumb";
