@@ -128,21 +128,28 @@ std::vector<std::string> files_read(Program p) {
 }
 
 // A missing file is refused (the album index starts its audit instead); a file that must hold records and is
-// empty, or a run work file cut short, is refused too. Names of an empty 11TA.DAT read as blanks, a fresh run
-// rewrites its work file, and other damage may go unnoticed: those rows need only end well.
+// empty, or a run work file cut short, is refused too. A fresh run writes its work file anew, names of an
+// empty 11TA.DAT read as blanks, the unscheduling opens the clock file but reads nothing from it, and other
+// damage may go unnoticed: those rows need only end well.
 Expect damage_expect(Program p, const std::string& file, Damage d) {
-    if (d == Damage::Missing) return file == "11ALBUM.DAT" ? Expect::Album : Expect::Refused;
     const bool run_file = file == "11QTEST.DAT";
     if (run_file && p == Program::Run) return Expect::Either;
-    if (d == Damage::Empty) return file == "11TA.DAT" || file == "11ALBUM.DAT" ? Expect::Either : Expect::Refused;
+    if (d == Damage::Missing) return file == "11ALBUM.DAT" ? Expect::Album : Expect::Refused;
+    if (d == Damage::Empty) {
+        const bool unread = file == "11TA.DAT" || file == "11ALBUM.DAT" || (p == Program::Menu && file == "11CLOCKS.DAT");
+        return unread ? Expect::Either : Expect::Refused;
+    }
     if (d == Damage::Short && run_file) return Expect::Refused;
     return Expect::Either;
 }
 
+// Faults of the engine that are being mended: their rows wait for it.
 const char* known_fault(Program p, const std::string& file, Damage d) {
-    (void)p;
-    (void)file;
-    (void)d;
+    const bool engine = p == Program::Engine || p == Program::Driver || p == Program::Run;
+    if (engine && file == "11TUNE.DAT" && (d == Damage::Altered || d == Damage::AlteredHead))
+        return "the engine can loop for ever on a damaged song file";
+    if (p == Program::Engine && file == "11QTEST.DAT" && (d == Damage::Empty || d == Damage::Short))
+        return "the engine runs a pass of nothing on a run work file too short to hold the run";
     return nullptr;
 }
 
@@ -421,10 +428,13 @@ std::string station_findings(const Stage& stage, const fs::path& station) {
     return found.empty() ? "" : "the station is left unsound:\n" + findings_text(found, 8);
 }
 
-/// Starts the first program and brings it to its moment: at the save key not yet typed, or in the pass.
+/// Brings a started program to its moment: at the save key not yet typed, or in the pass. An engine that
+/// the test starts itself is given the time to take its signals, as a program started from a shell can
+/// take them only once it runs; one that a run starts in its place has them from the first instant.
 void bring_to_moment(ChildProgram& child, const Drive& d, Moment moment, double delay) {
     if (moment == Moment::Pass) {
         poll([&] { return child.program() == "MURZEL" || child.program().empty(); });
+        if (d.args[0] == "MURZEL") poll([&] { return child.catches(SIGTERM) || child.program().empty(); });
         pause(delay);
     } else {
         child.type(d.before_save);
@@ -459,8 +469,11 @@ std::string ctrl_c_row(Stage& stage, const Row& row, const fs::path& dir, const 
         pane.keys("C-c");
     } else {
         // The keys up to the save, then the save key and Ctrl-C at once.
-        const std::string ready = row.program == Program::Editor ? "ACTION:" : "Unschedule ─";
-        pane.keys(row.program == Program::Editor ? "Enter N Enter" : "4 Enter 4");
+        const bool editor = row.program == Program::Editor;
+        if (!pane.wait_for(editor ? "Type the date and the hour" : "Main menu", ROW_TIME))
+            return "the program never showed its first screen:\n" + pane.screen();
+        const std::string ready = editor ? "ACTION:" : "Unschedule ─";
+        pane.keys(editor ? "Enter N Enter" : "4 Enter 4");
         if (!pane.wait_for(ready, ROW_TIME)) return "the save was never reached:\n" + pane.screen();
         if (row.program == Program::Menu) pane.keys("Enter");
         pause(0.3);

@@ -154,6 +154,16 @@ bool ChildProgram::waits_for_key() const {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
+bool ChildProgram::catches(int sig) const {
+    std::istringstream status(read_small("/proc/" + std::to_string(pid_) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (sig - 1)) & 1U;
+    }
+    return false;
+}
+
 void ChildProgram::signal(int sig) {
     if (!ended_) ::kill(pid_, sig);
 }

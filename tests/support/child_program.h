@@ -44,6 +44,8 @@ class ChildProgram {
     std::string program() const;
     /// True when it sleeps with every typed key read: it waits for the next one.
     bool waits_for_key() const;
+    /// True when it has a handler of its own for the signal.
+    bool catches(int sig) const;
     void signal(int sig);
     /// Waits for the end; after `seconds` it is killed and counted as timed out.
     ChildEnd wait(double seconds);
