@@ -4,9 +4,9 @@
 // report; after a signal, a second program or a full disk the station's lists, packets and play chains must
 // still agree.
 //
-// The rows run the built programs of this build tree on copies of the sample station in one of four states:
-// scheduled (a day in the ring), ready for the run driver, ready for the engine, and fresh. Rows run three at
-// a time; each works in a directory of its own.
+// The rows run the built programs of this build tree on copies of the sample station in one of three states:
+// a day scheduled, a run ready for the driver, and a run ready for the engine. Rows run three at a time,
+// each in a directory of its own.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,8 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -586,7 +584,7 @@ TEST(Faults, EveryProgramMeetsDamagedFilesAFullDiskSignalsAndASecondProgramAndEn
                 results[i] = std::string("the test could not run the row: ") + e.what();
             }
             std::error_code ec;
-            if (results[i].empty()) fs::remove_all(row_dir, ec);
+            fs::remove_all(row_dir, ec);
         }
     };
     std::vector<std::thread> workers;
