@@ -12,9 +12,9 @@ TEST_F(EditorTest, RandomKeysThroughThePicksLeaveTheStationSound) {
         BiosKey::Enter, BiosKey::Esc,  BiosKey::Tab,  BiosKey::Up,   BiosKey::Down, BiosKey::Down, BiosKey::Right,
         BiosKey::Home,  BiosKey::End,  BiosKey::PgDn, BiosKey::PgUp, BiosKey::F2,   BiosKey::function(3),
         BiosKey::function(4), BiosKey::function(5), BiosKey::function(6), BiosKey::function(7), BiosKey::function(8),
-        BiosKey::alt_digit(1), BiosKey::Backspace,
+        BiosKey::function(9), BiosKey::function(10), BiosKey::alt_digit(1), BiosKey::Backspace,
     };
-    const char letters[] = "NNNNNNBBKKKQQTX22CUJJIMDOSHLA 0123456789";
+    const char letters[] = "NNNNNNBBKKKQQTtX22CUJJIMDOSHLAR 0123456789";
     std::mt19937 random(20261229);
     std::uniform_int_distribution<int> kind(0, 2);
     for (int round = 0; round < 10; ++round) {
