@@ -337,13 +337,14 @@ void XCOLMD(Editor& ed) {
     for (int n = 1; n <= LINES; ++n) show_segues(ed, n);
 }
 
+// Deleting and inserting move the songs only: a break and its mark stay with their position, so that
+// the hour's length, its sweeps and the breaks window keep every break of the clock.
 void DELPOS(Editor& ed, int n) {
     for (int i = n; i < LINES; ++i) {
         ed.line[i] = ed.line[i + 1];
         redraw_own(ed, i, 'B');
     }
     ed.line[LINES] = LineSong{};
-    ed.pos[LINES].break_length = 0;
     redraw_own(ed, LINES, 'B');
 }
 
@@ -354,11 +355,7 @@ void INSPOS(Editor& ed, int n) {
         redraw_own(ed, i, 'B');
     }
     LineSong& l = ed.line[n];
-    int old_length = l.length;
     l = LineSong{};
-    l.end_time = ed.line[n].end_time - old_length;
-    ed.pos[n].code = ' ';
-    put_main("", "BREAK", n);
     redraw_own(ed, n, 'B');
 }
 

@@ -142,6 +142,30 @@ TEST_F(EditorTest, AnEmptyHourShowsItsClocksBreaksTheClosingOneCountedAndListedI
     EXPECT_EQ(kinds, "LUUUUUCUUUUCUUUUT");
 }
 
+TEST_F(EditorTest, InsertingOrDeletingAPositionKeepsEveryBreakOfTheClock) {
+    key_push(BiosKey::Enter);
+    type("I");  // on line 1, the first position after the hour's first break
+    run({});
+    EXPECT_EQ(row(3, 0, 1), "*");
+    EXPECT_EQ(row(1, 63, 5), " 8:20");
+    fresh_station();
+    key_push(BiosKey::Enter);
+    type("I");
+    run({BiosKey::function(3)});
+    std::string kinds;
+    for (int r = 0; r < 25; ++r) {
+        std::string text = row(r);
+        if (text.find("LEGAL ID") != std::string::npos) kinds += 'L';
+        if (text.find("** UNSCHEDULED **") != std::string::npos) kinds += 'U';
+    }
+    EXPECT_EQ(kinds.substr(0, 2), "LU") << "the breaks window lost the break before line 1";
+    // A closing break on line 20 (a clock of 19 positions) stays when a song is deleted above it.
+    ed.pos[LINES].break_length = 90;
+    ed.pos[LINES].code = '*';
+    DELPOS(ed, 1);
+    EXPECT_EQ(ed.pos[LINES].break_length, 90);
+}
+
 // A category and level list as the walk meets it: each cart with its packet slot.
 std::vector<std::pair<Cart, int>> rotation_of(const Editor& ed, char letter, int level) {
     std::vector<std::pair<Cart, int>> walk;
