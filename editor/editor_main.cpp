@@ -131,6 +131,7 @@ void ASKDAY(Editor& ed, DayNumber& day, int& hour, Action& action) {
     (void)ed;
     if (day > 0) {
         SHODAT(day, '1', 1);
+        SHOWHR(hour, '1', 1);  // Enter on the date opens this hour
         show_weekday(day);
     }
     bool at_hour = action == Action::Escape;

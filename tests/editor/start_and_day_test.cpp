@@ -111,6 +111,7 @@ TEST_F(EditorTest, EscAtTheActionPromptKeepsTheChangesAndGoesToTheHourThenTheDat
 TEST_F(EditorTest, PgUpBeforeTheOldestDayLeavesDayAndHourAsTheyWere) {
     run({});
     EXPECT_EQ(message().substr(0, 27), "Type the date and the hour;");  // not the hour screen's keys
+    EXPECT_EQ(row(1, 36, 8), "Hour 12M");  // the hour that Enter on the date opens
     fresh_station();
     key_push(BiosKey::Enter);
     run({BiosKey::PgUp});
