@@ -134,24 +134,29 @@ void clear_line(Reconciliation& r, int p) {
     if (r.variant) blank_length(p);
 }
 
-/// Edits a two-digit field from blanks; its value, or nothing when it was left with Esc.
-std::optional<int> edit_number(const char* field, int p) {
+/// Edits a two-digit field from blanks; its value, the value it showed when it is left blank, or nothing
+/// when it was left with Esc.
+std::optional<int> edit_number(const char* field, int p, int shown) {
     put("", field, p);
     std::string typed;
     Action a = fms_edit(typed, Text<6>(field), p);
     if (a == Action::Escape) return std::nullopt;
+    if (typed.find_first_not_of(' ') == std::string::npos) return shown;
     return std::max(txt_to_int(typed), 0);
 }
 
-/// The length played of a line, minutes then seconds; false when Esc left the minutes.
+/// The length played of a line, minutes then seconds; false when Esc left the minutes. A part left blank
+/// keeps what it showed, so that walking down the lines changes no length.
 bool edit_length(Reconciliation& r, int p) {
     for (;;) {
-        auto minutes = edit_number("NEDMIN", p);
+        const int seconds_shown = r.played.at(p, r.hour);
+        auto minutes = edit_number("NEDMIN", p, seconds_shown / 60);
         if (!minutes) {
             show_length(r, p);
             return false;
         }
-        auto seconds = edit_number("NEDSEC", p);
+        put(two_digits(*minutes), "NEDMIN", p);
+        auto seconds = edit_number("NEDSEC", p, seconds_shown % 60);
         if (!seconds) continue;
         r.played.at(p, r.hour) = static_cast<Word>(std::min(60 * *minutes + *seconds, 32767));
         show_length(r, p);

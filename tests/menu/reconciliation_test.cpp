@@ -21,8 +21,9 @@ const YMD BASE{26, 3, 15};
 
 class Reconcile : public MenuTest {
   protected:
-    void open(const std::string& edition = "1") {
+    void open(const std::string& edition = "1", bool day_first = false) {
         std::string text = tiny_station_text()["station.txt"] + "edition = " + edition + "\n";
+        if (day_first) text.replace(text.find("month first"), 11, "day first");
         build({{"station.txt", text}});
         OPLP();
         IOSTN('R', SETUP);
@@ -148,6 +149,13 @@ TEST_F(Reconcile, NextAtTheLastHourMovesToTheNextDayButNotPastTheWindow) {
     expect_sound();
 }
 
+TEST_F(Reconcile, TheWindowIsNamedInWordsInEitherDateOrder) {
+    open("1", true);
+    type("11P1503\r" "N");
+    EXPECT_THROW(RECONC(), Fatal);
+    EXPECT_NE(message().find("HOURS CAN BE RECONCILED FROM 8/ 2/26 TO 15/ 3/26"), std::string::npos) << message();
+}
+
 TEST_F(Reconcile, TheBroadcasterScreenKeepsTheLengthsPlayed) {
     open("2");
     EXPECT_FALSE(fs::exists("11VARN.DAT"));
@@ -169,12 +177,25 @@ TEST_F(Reconcile, TheBroadcasterScreenKeepsTheLengthsPlayed) {
     EXPECT_EQ(s.resume, 3);
     expect_sound();
 
+    // Walking down the lines changes no length; a part typed changes only that part.
+    key_clear_queue();
+    type("10A0315");
+    type("\t\t\t");    // line 1: cart, minutes and seconds left blank
+    type("\t\t" "10");  // line 2: the minutes kept, 10 seconds
+    type("\r" "C\r");
+    ZOVRCN();
+    OPVARN();
+    IOVARN('R', BASE.year, BASE.month, BASE.day, played);
+    file_close(VARN_UNIT);
+    EXPECT_EQ(played.at(1, HOUR), 185);
+    EXPECT_EQ(played.at(2, HOUR), 130);
+
     // The lengths show again when the hour comes back.
     key_clear_queue();
     type("10A0315");
     EXPECT_THROW(ZOVRCN(), Fatal);
     EXPECT_NE(line(1).find("03:05"), std::string::npos) << line(1);
-    EXPECT_NE(line(2).find("02:59"), std::string::npos) << line(2);
+    EXPECT_NE(line(2).find("02:10"), std::string::npos) << line(2);
 }
 
 }  // namespace
