@@ -104,6 +104,15 @@ TEST_F(MainMenu, TheSchedulingMenuComesBackToTheMainMenu) {
     EXPECT_EQ(run(), "");
 }
 
+TEST_F(MainMenu, AfterReconciliationTheMenuStandsOnAClearScreen) {
+    build();
+    type("5\r" "\r");  // reconciliation, left at once with Enter at the hour
+    type("5");          // the menu waits in ACTION
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_TRUE(on_screen("Your choice")) << screen();
+    for (int row = 23; row < ScreenRows; ++row) EXPECT_EQ(screen_text(row), std::string(ScreenCols, ' ')) << screen();
+}
+
 TEST(StationIdentity, CallLettersAndBand) {
     SETUP_RECORD s;
     s.CALLS = Text<4>("AB  ");
