@@ -126,6 +126,14 @@ std::string case_free_destination(const std::string& to) {
     return path.empty() ? to : path;
 }
 
+/// A path as the command processor takes it: with backslashes, since a word that begins with '/' is a
+/// switch to COPY, never a place.
+std::string command_path(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
 /// Copies the file where the operator says; true when a message was left for the operator to read.
 bool copy_file(const Text<8>& name) {
     bool told = false;
@@ -141,7 +149,7 @@ bool copy_file(const Text<8>& name) {
             fms_msg_wait("COPYBD");
         } else {
             fms_msg("COPIED");
-            int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + case_free_destination(to));
+            int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + command_path(case_free_destination(to)));
             if (result == 0) fms_msg("COPYOK");
             else fms_msg_wait("COPYNO");
             told = result == 0;

@@ -1,5 +1,6 @@
 // The print-file manager: the list as shown, the marks carried out on the files, and copies.
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -125,6 +126,16 @@ TEST_F(PrintManager, CopiesToADirectoryButNeverToACommand) {
     EXPECT_EQ(bytes_of("Reports/march/2E905L33.PRN"), "the report\n");
     EXPECT_NE(message().find("The file is copied"), std::string::npos) << "the list's help hides it: " << message();
     EXPECT_FALSE(fs::exists("REPORTS"));
+
+    // A path from the root is a place too, typed as it comes from the keyboard.
+    fs::create_directories("Kept/all");
+    std::string root_path = (fs::current_path() / "Kept" / "all").string();
+    for (char& c : root_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    key_clear_queue();
+    type("C" + root_path + "\r");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(bytes_of("Kept/all/2E905L33.PRN"), "the report\n");
+    EXPECT_NE(message().find("The file is copied"), std::string::npos) << message();
 
     // A copy that fails says so.
     key_clear_queue();
