@@ -337,7 +337,7 @@ void SEQLIN(int number, Cart cart, Word& forward, SequencePrint& print) {
                      .at(5, "-C A T E G O R Y    S E Q U E N C E    L I S T")
                      .at(55, DAYTXT(day).view())
                      .at(70, "PAGE")
-                     .at(75, txt_from_int<2>(print.page).view())
+                     .at(74, txt_from_int<2>(print.page).view())
                      .str());
         prt_line("");
         prt_line("");

@@ -112,7 +112,11 @@ TEST_F(SequenceList, APacketIsPrintedOnceAndMovesWhole) {
     EXPECT_FALSE(run());
     // The list was printed in its present order, the packet by its first song with its marker.
     std::string print = printed();
-    EXPECT_NE(print.find("-C A T E G O R Y    S E Q U E N C E    L I S T"), std::string::npos) << print;
+    const std::size_t heading = print.find("-C A T E G O R Y    S E Q U E N C E    L I S T");
+    ASSERT_NE(heading, std::string::npos) << print;
+    const std::size_t line_start = print.rfind('\n', heading) + 1;
+    EXPECT_EQ(heading - line_start, 4u) << "the heading starts in column 5";
+    EXPECT_EQ(print.substr(line_start + 69, 6), "PAGE 1") << "the page number follows PAGE in columns 74-75";
     EXPECT_NE(print.find("  1    BLUE RIVER"), std::string::npos) << print;
     EXPECT_NE(print.find("  2    GREEN TREE" + std::string(18, ' ') + "PACKET 1 3"), std::string::npos) << print;
     EXPECT_NE(print.find("  3    HELLO"), std::string::npos) << print;
