@@ -142,6 +142,7 @@ void bak_backup() {
             action = fms_edit(typed, "FMTPRM", 1);
             edited.FMTPRM = Text<20>(typed);
         }
+        if (action == Action::Escape) break;  // from any field: the screen is left, nothing written
         if (action == Action::F2 && drive_ok) {
             confirmed = true;
             break;

@@ -188,6 +188,18 @@ TEST_F(Backup, TheBackupScreenTakesOnlyAUsableDrive) {
     EXPECT_EQ(SETUP.DRIVE, 'A');
 }
 
+TEST_F(Backup, EscOnAnyFieldOfTheBackupScreenLeavesWithoutABackup) {
+    const std::string lp = bytes_of("11LP.DAT");
+    for (const char* keys : {"2\x1b", "2A\r\x1b", "2A\rY\t\x1b"}) {
+        SCOPED_TRACE(keys);
+        key_clear_queue();
+        type(keys);
+        EXPECT_EQ(run(), "RUN MAIN");
+        EXPECT_FALSE(fs::exists(drive / "KTST-FM.ARC"));
+        EXPECT_EQ(bytes_of("11LP.DAT"), lp) << "no drive, format or date written";
+    }
+}
+
 TEST_F(Backup, F1ShowsTheMenusHelpPage) {
     key_push(BiosKey::F1);
     EXPECT_THROW(bak_menu(), Fatal);  // the keys run out with the help page open
