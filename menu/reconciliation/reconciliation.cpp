@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/album_index.h"
 #include "data/day_schedule.h"
@@ -45,6 +46,7 @@ struct Reconciliation {
     int line = 1;
     LISTS lists;
     DayNumber base_day = 0;
+    Action came_with = Action::Enter;  ///< Esc when the step was reached backwards: it starts at its last field
 };
 
 void put(std::string_view text, const char* field, int index = 1) { fms_put(text, Text<6>(field), index); }
@@ -175,7 +177,9 @@ Step edit_line(Reconciliation& r) {
         put("", "RECON", p);
         put("", "ST", p);
         --r.line;
-        return r.line == 0 ? Step::Date : Step::Lines;
+        if (r.line > 0) return Step::Lines;
+        r.came_with = Action::Escape;
+        return Step::Date;
     };
 
     put("", "RECON", p);
@@ -327,7 +331,7 @@ Step action_prompt(Reconciliation& r) {
 
 Step hour_entry(Reconciliation& r) {
     for (;;) {
-        Action a = Action::Typed;
+        Action a = std::exchange(r.came_with, Action::Typed);
         int hour = r.hour;
         ENTHR(hour, '1', a, 1);
         if (a == Action::Enter) return Step::End;
@@ -339,11 +343,14 @@ Step hour_entry(Reconciliation& r) {
 
 Step date_entry(Reconciliation& r) {
     for (;;) {
-        Action a = Action::Typed;
+        Action a = std::exchange(r.came_with, Action::Typed);
         DayNumber day = r.day;
         ENTDAT(day, '1', a, 1);
         if (!r.variant) {
-            if (a == Action::Escape) return Step::Hour;
+            if (a == Action::Escape) {
+                r.came_with = Action::Escape;
+                return Step::Hour;
+            }
             if (a == Action::Enter) return Step::Prompt;
         }
         if (day <= 0) continue;

@@ -1,6 +1,7 @@
 #include "menu/unschedule/unschedule.h"
 
 #include <string>
+#include <utility>
 
 #include "data/day_schedule.h"
 #include "data/hour_entry.h"
@@ -69,11 +70,18 @@ struct UnscheduleScreen {
     UnscheduleChoice choice;
     LISTS lists;
     bool entered = true;
+    Action came_with = Action::Enter;  ///< Esc when the step was reached backwards: it starts at its last field
 };
+
+/// The step before, reached with Esc: a date or an hour is entered again from its last field.
+Step back_to(UnscheduleScreen& s, Step step) {
+    s.came_with = Action::Escape;
+    return step;
+}
 
 Step entry_step(UnscheduleScreen& s, Step step) {
     UnscheduleChoice& c = s.choice;
-    Action action = Action::Enter;
+    Action action = std::exchange(s.came_with, Action::Enter);
     switch (step) {
     case Step::StartDate: {
         DayNumber day = c.start_day;
@@ -87,7 +95,7 @@ Step entry_step(UnscheduleScreen& s, Step step) {
         DayNumber day = c.end_day;
         ENTDAT(day, '2', action, 1);
         if (action == Action::Enter) return Step::Prompt;
-        if (action == Action::Escape) return Step::StartDate;
+        if (action == Action::Escape) return back_to(s, Step::StartDate);
         if (day == 0) return Step::EndDate;
         c.end_day = day;
         if (day < c.start_day) {
@@ -101,7 +109,7 @@ Step entry_step(UnscheduleScreen& s, Step step) {
         int hour = c.start_hour;
         ENTHR(hour, '1', action, 1);
         if (action == Action::Enter) return Step::Prompt;
-        if (action == Action::Escape) return Step::EndDate;
+        if (action == Action::Escape) return back_to(s, Step::EndDate);
         if (hour < 1 || hour > HOURS) return Step::StartHour;
         c.start_hour = hour;
         return Step::EndHour;
@@ -110,7 +118,7 @@ Step entry_step(UnscheduleScreen& s, Step step) {
         int hour = c.end_hour;
         ENTHR(hour, '2', action, 1);
         if (action == Action::Enter) return Step::Prompt;
-        if (action == Action::Escape) return Step::StartHour;
+        if (action == Action::Escape) return back_to(s, Step::StartHour);
         if (hour < 1 || hour > HOURS) return Step::EndHour;
         c.end_hour = hour;
         if (hour < c.start_hour) {
@@ -123,7 +131,7 @@ Step entry_step(UnscheduleScreen& s, Step step) {
     case Step::Pass: {
         std::string typed;
         action = fms_edit(typed, "PASS", 1);
-        if (action == Action::Escape) return Step::EndHour;
+        if (action == Action::Escape) return back_to(s, Step::EndHour);
         c.pass = txt_to_int(typed);
         fms_put("", "CAT", 1);
         if (c.pass <= 0) return Step::Category;

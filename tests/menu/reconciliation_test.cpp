@@ -115,6 +115,19 @@ TEST_F(Reconcile, NothingIsWrittenWithoutAnHourAndTheMinutesAreKeptWhenNoCartCha
     expect_sound();
 }
 
+TEST_F(Reconcile, EscOnTheFirstLineGoesBackToTheDaysField) {
+    open();
+    type("10A0314" "\x1b" "15");  // the 14th had nothing at 10 AM; Esc, and the day becomes the 15th
+    EXPECT_THROW(RECONC(), Fatal);
+    EXPECT_NE(screen_text(2).find("Date  3/15"), std::string::npos) << screen_text(2);
+    EXPECT_NE(line(1).find("BLUE RIVER"), std::string::npos) << screen();
+
+    key_clear_queue();
+    type("10A0315" "\x1b\x1b\x1b" "P");  // back to the day, the month, then the hour's letter: 10 PM
+    EXPECT_THROW(RECONC(), Fatal);
+    EXPECT_NE(screen_text(2).find("Hour 10P"), std::string::npos) << screen_text(2);
+}
+
 TEST_F(Reconcile, UnknownCartsAndActionsAreRefused) {
     open();
     type("10A0315" "6\t");  // cart 6 is no song

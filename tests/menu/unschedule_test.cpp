@@ -119,6 +119,23 @@ TEST_F(Unschedule, AChoiceThatIsNotWholeIsRefused) {
     EXPECT_EQ(station_bytes(), before);
 }
 
+TEST_F(Unschedule, EscGoesBackToTheLastFieldOfTheStepBefore) {
+    build_scheduled();
+    type("0314" "\x1b" "13");  // Esc at the end date's month: back to the start date's day
+    EXPECT_FALSE(run(UNSKED));
+    EXPECT_EQ(fms_get_field("MM1", 1) + "/" + fms_get_field("DD1", 1), " 3/13");
+    reset();
+
+    type("0314" "0315" "\x1b" "14");  // Esc at the start hour: back to the end date's day
+    EXPECT_FALSE(run(UNSKED));
+    EXPECT_EQ(fms_get_field("MM2", 1) + "/" + fms_get_field("DD2", 1), " 3/14");
+    reset();
+
+    type("0314" "0315" "07P" "\x1b" "A");  // Esc at the end hour: back to the start hour's letter
+    EXPECT_FALSE(run(UNSKED));
+    EXPECT_EQ(fms_get_field("HR1", 1) + fms_get_field("AM1", 1), " 7A");
+}
+
 TEST_F(Unschedule, PlayTimeBaseOfAnHour) {
     build_scheduled();
     YMD day_before = day_to_ymd(base() - 1), base_day = day_to_ymd(base());
