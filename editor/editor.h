@@ -49,7 +49,7 @@ void LNTEXT(Editor& ed, int n, char category);
 void LNREDR(Editor& ed, int n, char mode);
 /// Redraws line n with the cart it holds (not the walk's).
 void redraw_own(Editor& ed, int n, char mode);
-/// The change marks of the lines; `n`'s mark is blanked when it is unchanged.
+/// The change marks of the lines: a line that holds another song than it was loaded with shows one.
 void MRKCOL(Editor& ed, int n);
 /// The next extra-column mode.
 void XCOLMD(Editor& ed);

@@ -56,6 +56,22 @@ TEST_F(EditorTest, MoveThenAnotherKeyLeavesTheSongOutOfTheHour) {
     EXPECT_EQ(ed.line[1].cart, 0);
 }
 
+TEST_F(EditorTest, LeavingAChangedLineMarksItAndF5TakesTheMarkAway) {
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Down);
+    run({});
+    EXPECT_EQ(row(3, 2, 1), "\xF9");
+    fresh_station();
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::Down);
+    key_push(BiosKey::function(5));  // the hour as loaded
+    run({});
+    EXPECT_EQ(ed.line[1].cart, 0);
+    EXPECT_EQ(row(3, 2, 1), " ");
+}
+
 TEST_F(EditorTest, UEmptiesTheLine) {
     key_push(BiosKey::Enter);
     type("N");
