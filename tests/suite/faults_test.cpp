@@ -73,7 +73,7 @@ Drive drive(Program p) {
 // ---- the faults -------------------------------------------------------------------------------------------
 
 enum class Damage { Missing, Empty, Short, Altered, AlteredHead };
-enum class Interrupt { CtrlC, Term, Hangup };
+enum class Interrupt { CtrlC, Term, Hangup, TerminalGone };
 /// When the signal comes: once the engine's pass runs (after a delay), or as the save key is read.
 enum class Moment { Pass, Save };
 
@@ -118,9 +118,9 @@ std::vector<std::string> files_read(Program p) {
     case Program::Menu: return {"11LP.DAT", "11TA.DAT", "11TUNE.DAT", "11CLOCKS.DAT", "11ALBUM.DAT"};
     case Program::Editor:
         return {"11LP.DAT", "11TA.DAT", "11TUNE.DAT", "11KATLOG.DAT", "11CLOCKS.DAT", "11ALBUM.DAT"};
-    case Program::Driver:
+    case Program::Driver: return {"11LP.DAT", "11TA.DAT", "11TUNE.DAT", "11QTEST.DAT", "11FONTS.DAT"};
     case Program::Engine: return {"11LP.DAT", "11TA.DAT", "11TUNE.DAT", "11QTEST.DAT"};
-    case Program::Run: return {"11LP.DAT", "11TA.DAT", "11TUNE.DAT", "11CLOCKS.DAT", "11QTEST.DAT"};
+    case Program::Run: return {"11LP.DAT", "11TA.DAT", "11TUNE.DAT", "11CLOCKS.DAT", "11QTEST.DAT", "11FONTS.DAT"};
     }
     return {};
 }
@@ -132,6 +132,7 @@ std::vector<std::string> files_read(Program p) {
 Expect damage_expect(Program p, const std::string& file, Damage d) {
     const bool run_file = file == "11QTEST.DAT";
     if (run_file && p == Program::Run) return Expect::Either;
+    if (file == "11FONTS.DAT") return Expect::Either;  // without it the reports are printed without fonts
     if (d == Damage::Missing) return file == "11ALBUM.DAT" ? Expect::Album : Expect::Refused;
     if (d == Damage::Empty) {
         const bool unread = file == "11TA.DAT" || file == "11ALBUM.DAT" || (p == Program::Menu && file == "11CLOCKS.DAT");
@@ -198,11 +199,12 @@ std::vector<Row> table() {
         {Program::Editor, Interrupt::CtrlC, Moment::Save, 0},   {Program::Editor, Interrupt::Term, Moment::Save, 0},
         {Program::Editor, Interrupt::Term, Moment::Save, 0.002}, {Program::Editor, Interrupt::Hangup, Moment::Save, 0},
         {Program::Menu, Interrupt::CtrlC, Moment::Save, 0},     {Program::Menu, Interrupt::Term, Moment::Save, 0},
-        {Program::Menu, Interrupt::Hangup, Moment::Save, 0.002},
+        {Program::Menu, Interrupt::Hangup, Moment::Save, 0.002}, {Program::Run, Interrupt::TerminalGone, Moment::Pass, 0.02},
+        {Program::Editor, Interrupt::TerminalGone, Moment::Save, 0},
     };
     for (const SignalRow& s : signals) {
         Row r;
-        static const char* names[] = {"Ctrl-C", "SIGTERM", "SIGHUP"};
+        static const char* names[] = {"Ctrl-C", "SIGTERM", "SIGHUP", "the terminal gone"};
         std::ostringstream what;
         what << drive(s.program).name << ", " << names[static_cast<int>(s.interrupt)]
              << (s.moment == Moment::Pass ? " in the pass" : " in the save");
@@ -440,15 +442,29 @@ void bring_to_moment(ChildProgram& child, const Drive& d, Moment moment, double 
     }
 }
 
-// Ctrl-C is typed on a real terminal: the programs run in tmux, and the menus are left by their keys.
-std::string ctrl_c_row(Stage& stage, const Row& row, const fs::path& dir, const fs::path& station) {
+// Ctrl-C is typed on a real terminal, and a terminal goes away under its program: the programs run in tmux,
+// and after Ctrl-C the menus are left by their keys. When the terminal goes, the pane's shell passes the
+// hang-up on to the program, as a login shell does, and outlives the terminal to write down how it ended.
+std::string terminal_row(Stage& stage, const Row& row, const fs::path& dir, const fs::path& station) {
     if (std::system("command -v tmux > /dev/null") != 0) return "";
+    const bool hang_up = row.interrupt == Interrupt::TerminalGone;
     Drive d = drive(row.program);
     std::ofstream script(dir / "pane.sh");
-    script << "cd '" << station.string() << "'\n" << NOW << " '" << (stage.bin / d.args[0]).string() << "'";
-    for (std::size_t i = 1; i < d.args.size(); ++i) script << " " << d.args[i];
-    script << " 2> '" << (dir / "err").string() << "'\necho $? > '" << (dir / "exit.tmp").string() << "'\nmv '"
-           << (dir / "exit.tmp").string() << "' '" << (dir / "exit").string() << "'\nexec sleep 600\n";
+    script << "cd '" << station.string() << "'\n";
+    std::string command = NOW + " '" + (stage.bin / d.args[0]).string() + "'";
+    for (std::size_t i = 1; i < d.args.size(); ++i) command += " " + d.args[i];
+    command += " 2> '" + (dir / "err").string() + "'";
+    if (hang_up) {
+        // In the background with the terminal as its input; the first wait ends when the hang-up comes.
+        script << "exec 3<&0\ntrap 'kill -HUP $program' HUP\n"
+               << command << " <&3 &\nprogram=$!\nwait $program\nstatus=$?\n"
+               << "if [ $status -gt 128 ] && kill -0 $program 2> /dev/null; then wait $program; status=$?; fi\n";
+    } else {
+        script << command << "\nstatus=$?\n";
+    }
+    script << "echo $status > '" << (dir / "exit.tmp").string() << "'\nmv '" << (dir / "exit.tmp").string() << "' '"
+           << (dir / "exit").string() << "'\n";
+    if (!hang_up) script << "exec sleep 600\n";
     script.close();
     static std::atomic<int> panes{0};
     TmuxPane pane((dir / "pane.sh").string(), "kad-faults-" + std::to_string(panes++));
@@ -464,7 +480,8 @@ std::string ctrl_c_row(Stage& stage, const Row& row, const fs::path& dir, const 
     if (row.moment == Moment::Pass) {
         if (!poll([&] { return program() == "MURZEL" || fs::exists(dir / "exit"); })) return "the pass never began";
         pause(row.delay);
-        pane.keys("C-c");
+        if (hang_up) pane.tmux("kill-server");
+        else pane.keys("C-c");
     } else {
         // The keys up to the save, then the save key and Ctrl-C at once.
         const bool editor = row.program == Program::Editor;
@@ -475,13 +492,18 @@ std::string ctrl_c_row(Stage& stage, const Row& row, const fs::path& dir, const 
         if (!pane.wait_for(ready, ROW_TIME)) return "the save was never reached:\n" + pane.screen();
         if (row.program == Program::Menu) pane.keys("Enter");
         pause(0.3);
-        pane.keys(d.save + " C-c");
-        pause(0.3);
-        if (row.program == Program::Editor) pane.keys("R");
+        if (hang_up) {
+            pane.keys(d.save);
+            pane.tmux("kill-server");
+        } else {
+            pane.keys(d.save + " C-c");
+            pause(0.3);
+            if (row.program == Program::Editor) pane.keys("R");
+        }
     }
     // Back through the menus to the end.
     bool ended = poll([&] {
-        if (fs::exists(dir / "exit")) return true;
+        if (fs::exists(dir / "exit") || hang_up) return fs::exists(dir / "exit");
         std::string screen = pane.screen();
         if (screen.find("Category sequence list") != std::string::npos) pane.keys("0");
         else if (screen.find("Your choice") != std::string::npos) pane.keys("0 Enter");
@@ -526,7 +548,8 @@ std::string run_row(Stage& stage, const Row& row, const fs::path& dir) {
         return station_findings(stage, station);
     }
     case Row::Kind::Signal: {
-        if (row.interrupt == Interrupt::CtrlC) return ctrl_c_row(stage, row, dir, station);
+        if (row.interrupt == Interrupt::CtrlC || row.interrupt == Interrupt::TerminalGone)
+            return terminal_row(stage, row, dir, station);
         ChildProgram child(launch(stage, row.program, station));
         bring_to_moment(child, d, row.moment, row.delay);
         if (row.moment == Moment::Save) {
@@ -552,11 +575,16 @@ std::string run_row(Stage& stage, const Row& row, const fs::path& dir) {
         first.type(d.save + d.after_save);
         first.close_input();
         ChildEnd first_end = first.wait(ROW_TIME);
-        // The second program either works, the station being free by then, or is told that it is not.
-        const bool refused = second_end.code == 1 && second_end.err.find("in use by another program") != std::string::npos;
-        std::string wrong = refused ? "" : judge(second_end, Expect::Orderly, "");
+        // Each either works, the station being free when it needs it, or is told that it is in use: a run
+        // holds the station only while one of its programs has the song file, so a second program can come in
+        // between two of them, and the run's next program is then refused.
+        auto judge_sharing = [](const ChildEnd& end) {
+            const bool refused = end.code == 1 && end.err.find("in use by another program") != std::string::npos;
+            return refused ? std::string() : judge(end, Expect::Orderly, "");
+        };
+        std::string wrong = judge_sharing(second_end);
         if (!wrong.empty()) return "the second program: " + wrong + " (" + describe(second_end) + ")";
-        wrong = judge(first_end, Expect::Orderly, "");
+        wrong = judge_sharing(first_end);
         if (!wrong.empty()) return "the first program: " + wrong + " (" + describe(first_end) + ")";
         return station_findings(stage, station);
     }
