@@ -15,10 +15,10 @@ namespace {
 
 Text<6> F(const char* name) { return Text<6>(name); }
 
-void put_minutes_seconds(Text<15>& text, std::size_t at, int seconds, bool leading_zero_minutes = false) {
+// Minutes right-justified in two places, ":" and the seconds in two digits, from column `at`.
+void put_minutes_seconds(Text<15>& text, std::size_t at, int seconds) {
     std::string m(2, ' ');
     txt_from_int(std::span<char>(m), seconds / 60);
-    if (leading_zero_minutes && m[0] == ' ') m[0] = ' ';
     int s = seconds % 60;
     text[at] = m[0];
     text[at + 1] = m[1];
