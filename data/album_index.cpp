@@ -166,8 +166,9 @@ bool add(const Key& key, Word value) {
     put_word(&entry[ALBUM_KEY_BYTES], value);
 
     int s = slot_for(index.at(rec), key);
-    if (s > used_entries(index.at(rec)) && rec > FIRST_DATA) {
-        // Past the end of its record: fill the record before first, up to a share of the songs.
+    if (used_entries(index.at(rec)) == 0 && rec > FIRST_DATA) {
+        // Past every entry, in an unused record: fill the record before first, up to a share of the songs.
+        // A record that holds entries keeps a key past them, which belongs behind them, not before.
         int fill = std::max(32, SETUP.NSONGS / ALBUM_DATA_RECORDS + 2);
         int before = used_entries(index.at(rec - 1));
         if (before < fill) {

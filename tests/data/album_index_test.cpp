@@ -139,6 +139,18 @@ TEST_F(AlbumFixture, AddsPastARecordFillItToAShareThenStartTheNext) {
     contents();
 }
 
+TEST_F(AlbumFixture, AnAddPastEveryKeyOfTheLastRecordStaysBehindItsEntries) {
+    // Every record in use, the one before the last holding few entries: a key past them all must not go
+    // into it, in front of the last record's smaller keys.
+    for (int rec = 2; rec <= 121; ++rec) write_record(rec, 2 * 10 * (rec - 2), rec == 120 ? 1 : 5);
+    ASSERT_TRUE(add(key_number(5000), 4242));
+    auto seen = contents();
+    EXPECT_EQ(seen.size(), std::size_t(119 * 5 + 1 + 1));
+    EXPECT_EQ(find(key_number(5000)), 4242);
+    EXPECT_EQ(find(key_number(2 * 10 * 119)), 1);  // the last record's first entry is still found
+    EXPECT_EQ(used(record(121)), 6);
+}
+
 TEST_F(AlbumFixture, AFullRecordPassesItsLastEntryToTheFrontOfTheNext) {
     write_record(2, 0, 90);      // keys 0, 2, .. 178
     write_record(3, 1000, 1);
