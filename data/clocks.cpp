@@ -35,7 +35,6 @@ void IOFLO(char mode, int key, ClockRecord& clock, char& status) {
     status = '0';
     if (mode != 'R' && mode != 'W') {
         console_line("WRONG IO IN IOFLO");
-        status = '1';
         return;
     }
     if (key < 1 || key > CLOCK_KEYS) {
@@ -44,7 +43,6 @@ void IOFLO(char mode, int key, ClockRecord& clock, char& status) {
             clock.fill(' ');
         else
             console_line("BAD CLOCK KEY IN IOFLO " + std::to_string(key));
-        status = '1';
         return;
     }
     if (mode == 'W')

@@ -29,9 +29,9 @@ long break_list_record(int key);
 /// Record of default break text n (1..20) in the current bank.
 long break_text_record(int n);
 
-/// Reads ('R') or writes ('W') clock `key`; `status` becomes '0'. Any other letter gives "WRONG IO IN
-/// IOFLO" on the console and leaves the clock alone. A key outside 1..99 reads as an empty clock (all
-/// blanks) and is not written ("BAD CLOCK KEY IN IOFLO"). Both set `status` to '1'.
+/// Reads ('R') or writes ('W') clock `key`; `status` always becomes '0'. Any other letter gives "WRONG IO
+/// IN IOFLO" on the console and leaves the clock alone. A key outside 1..99 reads as an empty clock (all
+/// blanks) and is not written ("BAD CLOCK KEY IN IOFLO").
 void IOFLO(char mode, int key, ClockRecord& clock, char& status);
 /// 'R' reads the clock header of the current bank (the first bank's bytes widened to words); any other
 /// letter writes it (the first bank keeping the low byte of each word).

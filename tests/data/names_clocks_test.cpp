@@ -108,15 +108,18 @@ TEST_F(ClocksFixture, ClocksRoundTripAndBadRequestsTouchNothing) {
     long records = file_records(CLOCKS_UNIT);
     back.fill(1);
     for (int key : {0, -3, CLOCK_KEYS + 1}) {
+        status = 'x';
         IOFLO('W', key, back, status);
-        EXPECT_EQ(status, '1');
+        EXPECT_EQ(status, '0');
     }
+    status = 'x';
     IOFLO('X', 7, back, status);
-    EXPECT_EQ(status, '1');
+    EXPECT_EQ(status, '0');
     EXPECT_EQ(back[0], 1);  // the buffer is left as it was
     EXPECT_EQ(file_records(CLOCKS_UNIT), records);
+    status = 'x';
     IOFLO('R', 0, back, status);  // an hour without a clock
-    EXPECT_EQ(status, '1');
+    EXPECT_EQ(status, '0');
     EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](Byte b) { return b == ' '; }));
     IOFLO('R', 7, back, status);
     EXPECT_EQ(back, clock);
