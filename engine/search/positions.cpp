@@ -308,7 +308,7 @@ Status DROPRI(Engine& e) {
         s.TSTLVL = 0;
         s.POS = 0;
         s.DRPLVL = 0;
-        s.fallback = Fallback::None;
+        // The category is its own again; the fallback state stays until a song is placed.
         e.song.letter = e.pass.letter;
         e.song.category = e.pass.category;
         return Status::NoMore;
@@ -369,6 +369,7 @@ Cart CATFBK(Engine& e) {
     const int h = e.hour.hour;
     const char own = e.song.letter;
     bool found = false;
+    char request = ' ';  // the last fallen-back position's request before the fallback
     for (int i = 1; i <= 20; ++i) {
         GridPosition& g = e.grid.at(h + 2, i);
         if (mark(e, i) == 'F' || g.fallback_category == ' ') continue;
@@ -376,6 +377,7 @@ Cart CATFBK(Engine& e) {
         if (!found) e.song.letter = g.fallback_category;
         found = true;
         e.grid.status[h][static_cast<std::size_t>(i - 1)] = g.fallback_category;
+        request = g.level_request;
         g.level_request = g.fallback_level;
         s.POS = i;
         e.song.level = digit_of(g.fallback_level);
@@ -401,8 +403,11 @@ Cart CATFBK(Engine& e) {
     }
     e.song.letter = own;
     e.song.category = CATNUM(e.pass.lists, own);
+    // The position asks for its own level again: the request kept when it was first judged in this hour,
+    // or, before that, the one it had.
     GridPosition& g = e.grid.at(h + 2, s.POS);
-    g.level_request = e.hour.work[s.POS][6];
+    const Text<7>& saved = e.hour.work[s.POS];
+    g.level_request = saved[5] == 'Y' ? saved[6] : request;
     e.song.level = std::max(1, digit_of(g.level_request));
     s.TSTLVL = 0;
     return 0;

@@ -427,3 +427,207 @@ TEST_F(Search, ASpecialPassWithAnImproperCategoryRangeSchedulesEveryCategory) {
 
 } // namespace
 } // namespace kad
+
+namespace kad {
+namespace {
+
+TEST_F(Search, EachSearchStartsAfreshAndASongMovedBackHandsTheWalkToTheSongAfterIt) {
+    load();
+    // A candidate and a stop flag left from before, as a kick-back leaves them.
+    LDSONG(*e, 5);
+    e->search.stop = true;
+    // Song 1 may not play in this hour, and with hour rotation on it leaves its turn.
+    SONG song;
+    IOTUNE('R', 1, song);
+    song.HRMASK.fill(0x80);
+    CSHSTO(*e, 1, song);
+    FMTTAB.POLVAL[1][2] = 3;
+    fill_positions(*e);
+    EXPECT_EQ(e->pass.day_grid.at(1, 1), 2);
+    EXPECT_EQ(e->pass.day_grid.at(2, 1), 3);
+    EXPECT_EQ(e->pass.lists.heads[list_index(1, 1)], 4);
+}
+
+TEST_F(Search, TheWalkDrawsNoSongWhileNoPositionCanTakeOne) {
+    load();
+    e->grid.status[1] = Text<20>("*B*B");
+    CLRPOS(*e);
+    e->hour.ADJ[0] = 'B';  // A may not stand next to B: positions 1 and 3 fail
+    LDSONG(*e, 3);         // the song of an earlier search, its links still in place
+    e->song.cart = 0;
+    NXTPOS(*e);
+    EXPECT_EQ(e->song.cart, 0);
+    EXPECT_EQ(e->search.tried, 0);
+    EXPECT_EQ(e->search.DRPLVL, 1);
+}
+
+TEST_F(Search, ACategoryWithoutSongsAtLevelOneIsScheduledFromAHigherLevel) {
+    for (Cart c = 1; c <= 6; ++c) run.station.songs.push_back(TinySong{c, 'A', 2, 0, 1, 0});
+    load();
+    for (int p = 1; p <= 4; ++p) e->grid.at(3, p).level_request = '*';
+    NXTPOS(*e);
+    EXPECT_EQ(e->song.cart, 1);
+    EXPECT_EQ(e->song.level, 2);
+    EXPECT_EQ(e->search.POS, 1);
+    EXPECT_EQ(e->search.DRPLVL, 0);
+}
+
+} // namespace
+} // namespace kad
+
+namespace kad {
+namespace {
+
+/// Hour 1 of a special pass with four positions reserved for A; B has two songs of level 1.
+class Fallbacks : public Search {
+  protected:
+    void SetUp() override {
+        for (Cart c = 1; c <= 6; ++c) run.station.songs.push_back(TinySong{c, 'A', 1, 0, 1, 0});
+        run.station.songs.push_back(TinySong{7, 'B', 1, 0, 1, 0});
+        run.station.songs.push_back(TinySong{8, 'B', 1, 0, 1, 0});
+        run.special = true;
+        run.status[1] = "AAAA";
+        load();
+    }
+    /// Lets position P fall back to category F at level L after the priority has dropped to DROP - 1.
+    void fallback(int p, char f, char level, char drop) {
+        GridPosition& g = e->grid.at(3, p);
+        g.fallback_category = f;
+        g.fallback_level = level;
+        g.fallback_drop = drop;
+    }
+    std::string status() const { return std::string(e->grid.status[1].view().substr(0, 4)); }
+};
+
+TEST_F(Fallbacks, EveryPositionDueFallsBackAndTheFallbacksFirstSongBecomesTheCandidate) {
+    fallback(2, 'B', '1', '1');
+    fallback(3, 'B', '*', '1');
+    fallback(4, 'B', '1', '2');  // not due until the priority has dropped
+    e->search.first_moved_back = 3;
+    e->search.DRPLVL = 4;
+    e->search.tried = 7;
+    EXPECT_EQ(CATFBK(*e), 7);
+    EXPECT_EQ(e->song.cart, 7);
+    EXPECT_EQ(e->song.letter, 'B');
+    EXPECT_EQ(e->song.category, 2);
+    EXPECT_EQ(e->song.level, 1);  // a fallback level '*' is level 1
+    EXPECT_EQ(e->search.POS, 3);  // the last position that fell back
+    EXPECT_EQ(status(), "ABBA");
+    EXPECT_EQ(e->grid.get(3, 2).level_request, '1');
+    EXPECT_EQ(e->grid.get(3, 3).level_request, '*');
+    EXPECT_EQ(e->grid.get(3, 4).level_request, '1');
+    EXPECT_EQ(e->search.first_moved_back, 0);
+    EXPECT_EQ(e->search.DRPLVL, 0);
+    EXPECT_EQ(e->search.tried, 0);
+    EXPECT_EQ(e->search.TSTLVL, 0);
+    EXPECT_EQ(e->search.fallback, Fallback::Done);
+
+    // No second fallback until a song is placed, whatever the priority, also once A is current again.
+    e->search.TSTLVL = 1;
+    e->song.letter = 'A';
+    e->song.category = 1;
+    EXPECT_EQ(CATFBK(*e), 0);
+    EXPECT_EQ(status(), "ABBA");
+    EXPECT_EQ(e->song.cart, 7);
+}
+
+TEST_F(Fallbacks, AFallbackWithNoSongAtItsLevelGivesThePositionItsOwnRequestBack) {
+    for (const bool judged : {false, true}) {
+        SCOPED_TRACE(judged ? "judged before" : "not judged yet");
+        CLRPOS(*e);
+        e->grid.status[1] = Text<20>("AAAA");
+        e->search.fallback = Fallback::None;
+        e->grid.at(3, 2).level_request = '*';
+        if (judged) POSSAV(*e, 2);
+        fallback(2, 'B', '2', '1');  // B has no song at level 2
+        e->search.first_moved_back = 3;
+        EXPECT_EQ(CATFBK(*e), 0);
+        EXPECT_EQ(e->song.letter, 'A');
+        EXPECT_EQ(e->song.category, 1);
+        EXPECT_EQ(e->song.level, 1);
+        EXPECT_EQ(e->grid.get(3, 2).level_request, '*');
+        EXPECT_EQ(status(), "ABAA");  // the position stays with the fallback
+        EXPECT_EQ(e->search.fallback, Fallback::Done);
+        EXPECT_EQ(e->search.first_moved_back, 3);
+    }
+}
+
+TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne) {
+    struct Case {
+        const char* name;
+        int pos;       ///< where the search stands
+        bool tried;    ///< a song waits in the tried list, at a priority the search has not reached
+        char drop;     ///< the fallback drop number of position 3
+    };
+    const Case cases[] = {
+        {"empty list, the search past the hour", 5, false, '1'},
+        {"empty list, a position without fallback", 1, false, '1'},
+        {"songs waiting, the search past the hour", 0, true, '2'},
+        {"songs waiting, a position without fallback", 1, true, '2'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLRPOS(*e);
+        e->grid.status[1] = Text<20>("AAAA");
+        e->search = {};
+        TRYCLR(*e);
+        e->song.letter = 'A';
+        e->song.category = 1;
+        fallback(3, 'B', '1', c.drop);
+        if (c.tried) {
+            e->song.cart = 4;
+            e->search.RULEPR = 5;
+            TRYADD(*e, 1, -1, 18);
+            e->song.cart = 0;
+        }
+        e->search.DRPLVL = e->search.TSTLVL = 1;
+        e->search.POS = c.pos;
+        EXPECT_EQ(DROPRI(*e), Status::SearchAgain);
+        EXPECT_EQ(e->song.cart, 7);
+        EXPECT_EQ(e->song.letter, 'B');
+        EXPECT_EQ(status(), "AABA");
+        EXPECT_EQ(e->search.DRPLVL, 0);
+        EXPECT_EQ(e->search.POS, 0);
+    }
+    // Given up, the category is its own again; the fallback state lasts until a placement.
+    TRYCLR(*e);
+    e->search.DRPLVL = e->search.TSTLVL = 1;
+    EXPECT_EQ(DROPRI(*e), Status::NoMore);
+    EXPECT_EQ(e->song.cart, 0);
+    EXPECT_EQ(e->song.letter, 'A');
+    EXPECT_EQ(e->song.category, 1);
+    EXPECT_EQ(e->search.fallback, Fallback::Done);
+}
+
+TEST_F(Fallbacks, TheFallbackCategoryStaysCurrentForTheRestOfTheSearch) {
+    // Position 2 falls back once the drop search has found nothing at level 1: B's song is offered
+    // there only, not at position 1, which stays A's.
+    run.status[1] = "AA";
+    run.positions = 2;
+    run.last_hour = 1;
+    run.quota = {{'A', 0}};
+    QPOS_SHORT q;
+    q.START = 123;
+    q.END = 126;
+    q.LEVEL = '1';
+    q.FALLBACK_CAT = 'B';
+    q.FALLBACK_LEVEL = '1';
+    q.FALLBACK_DROP = '2';
+    run.requests = {{qtest_record::hour_position(1, 2), q}};
+    close_station();
+    e = std::make_unique<Engine>();
+    load();
+    SONG song;
+    for (Cart c = 1; c <= 6; ++c) {  // no A song fits this hour
+        IOTUNE('R', c, song);
+        song.HRMASK.fill(0x80);
+        CSHSTO(*e, c, song);
+    }
+    fill_positions(*e);
+    EXPECT_EQ(e->pass.day_grid.at(1, 1), 0);
+    EXPECT_EQ(e->pass.day_grid.at(2, 1), 7);
+    EXPECT_EQ(e->grid.get(3, 2).category, 'B');
+}
+
+} // namespace
+} // namespace kad
