@@ -61,12 +61,13 @@ Window window(const Engine& e, int pos, int reach) {
 bool pattern_accepts(Engine& e, int pos) {
     const int type = e.song.type;
     if (type == 0) return true;
-    const GridPosition& g = e.grid.get(e.hour.hour + 2, pos);
-    QPOS_SHORT raw;
-    raw.PATCOD = g.pattern;
-    const int code = pattern_code(raw);
+    // The position's digits of the pattern-code table: pattern, fallback type, fallback priority.
+    const int h = e.hour.hour;
+    const Text<3> code = e.grid.patterns.contains(h) && pos >= 1 && pos <= 20
+                             ? e.grid.patterns[h][static_cast<std::size_t>(pos - 1)]
+                             : Text<3>();
     int pattern = e.hour.pattern.get(pos);
-    if (code / 100 != 0) pattern = code / 100;
+    if (digit_of(code[0]) != 0) pattern = digit_of(code[0]);
     if (pattern == 0 || pattern == type) return true;
     if (SETUP.word52 == 1) {
         if (type == 5 && (pattern == 1 || pattern == 2)) return true;
@@ -74,9 +75,9 @@ bool pattern_accepts(Engine& e, int pos) {
         if (type == 7 && (pattern == 3 || pattern == 4)) return true;
     }
     int F = e.hour.fallback_type.get(pattern), R = e.hour.fallback_priority.get(pattern);
-    if ((code / 10) % 10 != 0) {
-        F = (code / 10) % 10;
-        R = code % 10;
+    if (digit_of(code[1]) != 0) {
+        F = digit_of(code[1]);
+        R = digit_of(code[2]);
     }
     if (type == F && R == 0) return true;
     if (pattern >= 1 && pattern <= 7) ++e.counts.pattern_mismatch[pattern];

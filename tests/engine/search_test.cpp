@@ -350,6 +350,7 @@ TEST_F(Search, ThePatternTestAcceptsTypesByPatternPairsAndFallbacks) {
         {"type 6 next to pattern 3", 6, 300, 1, true},
         {"type 6 is no neighbour of pattern 4", 6, 400, 1, false},
         {"pairs off", 6, 200, 0, false},
+        {"a code above 779 is no pattern", 3, 0x2078, 0, true},  // its low byte alone would be 120
         {"fallback type at priority 0", 2, 320, 0, true},
         {"fallback type at priority 9", 2, 329, 0, false},
     };
