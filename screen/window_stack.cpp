@@ -1,6 +1,7 @@
 // The window stack: forms opened on top of the screen, saving what lies under them, and drawing.
 
 #include <algorithm>
+#include <new>
 
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
@@ -25,7 +26,12 @@ void place(WINREC& w, int row, int col, const FormHeader& header) {
 }
 
 SavedScreen save_under(const WINREC& w) {
-    SavedScreen saved(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
+    SavedScreen saved;
+    try {
+        saved.resize(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
+    } catch (const std::bad_alloc&) {
+        fms_fatal("Memory allocation on old _fms.screen");
+    }
     for (int r = 0; r < w.height; ++r)
         for (int c = 0; c < w.width; ++c)
             if (on_screen(w.rows_at + r, w.col_at + c))
