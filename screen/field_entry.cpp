@@ -129,6 +129,8 @@ KeyCode fms_edit_field(FLDREC& f, Highlighter highlight) {
             highlight(f, true);
             continue;
         case 0x12:
+            // The terminal may show anything by now (another program wrote over it): send every cell.
+            video_invalidate();
             win_redraw_all();
             highlight(f, true);
             continue;
