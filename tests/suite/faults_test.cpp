@@ -98,7 +98,6 @@ struct Row {
     double delay = 0;
     Program second = Program::Run;
     Expect expect = Expect::Either;
-    const char* skip = nullptr;           ///< a known fault that is being mended elsewhere
 };
 
 const char* damage_name(Damage d) {
@@ -142,16 +141,6 @@ Expect damage_expect(Program p, const std::string& file, Damage d) {
     return Expect::Either;
 }
 
-// Faults of the engine that are being mended: their rows wait for it.
-const char* known_fault(Program p, const std::string& file, Damage d) {
-    const bool engine = p == Program::Engine || p == Program::Driver || p == Program::Run;
-    if (engine && file == "11TUNE.DAT" && (d == Damage::Altered || d == Damage::AlteredHead))
-        return "the engine can loop for ever on a damaged song file";
-    if (p == Program::Engine && file == "11QTEST.DAT" && (d == Damage::Empty || d == Damage::Short))
-        return "the engine runs a pass of nothing on a run work file too short to hold the run";
-    return nullptr;
-}
-
 std::vector<Row> table() {
     std::vector<Row> rows;
     unsigned seed = 1;
@@ -166,7 +155,6 @@ std::vector<Row> table() {
                 r.damage = d;
                 r.seed = seed++;
                 r.expect = damage_expect(p, file, d);
-                r.skip = known_fault(p, file, d);
                 rows.push_back(r);
             }
         }
@@ -603,7 +591,6 @@ TEST(Faults, EveryProgramMeetsDamagedFilesAFullDiskSignalsAndASecondProgramAndEn
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next++) < rows.size();) {
-            if (rows[i].skip) continue;
             const fs::path row_dir = stage.root / ("row-" + std::to_string(i));
             fs::create_directories(row_dir);
             try {
@@ -619,17 +606,12 @@ TEST(Faults, EveryProgramMeetsDamagedFilesAFullDiskSignalsAndASecondProgramAndEn
     for (int w = 0; w < 3; ++w) workers.emplace_back(worker);
     for (auto& w : workers) w.join();
 
-    int skipped = 0;
     std::string failed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].skip) {
-            ++skipped;
-            std::cout << "[ SKIPPED  ] " << rows[i].what << ": " << rows[i].skip << "\n";
-        }
         EXPECT_EQ(results[i], "") << rows[i].what;
         if (!results[i].empty()) failed += rows[i].what + ": " + results[i].substr(0, results[i].find('\n')) + "\n";
     }
-    std::cout << rows.size() - static_cast<std::size_t>(skipped) << " rows run, " << skipped << " skipped\n";
+    std::cout << rows.size() << " rows run\n";
     if (!failed.empty()) std::cout << "Rows that failed:\n" << failed;
 }
 
