@@ -72,6 +72,27 @@ void append_utf8(std::string& out, char32_t code) {
     }
 }
 
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
+    if (at >= text.size()) return std::nullopt;
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t extra = lead < 0x80             ? 0
+                        : (lead & 0xE0) == 0xC0 ? 1
+                        : (lead & 0xF0) == 0xE0 ? 2
+                        : (lead & 0xF8) == 0xF0 ? 3
+                                                : 4;  // 4: not a lead byte
+    if (extra == 4 || at + extra >= text.size()) return std::nullopt;
+    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (std::size_t i = 1; i <= extra; ++i) {
+        auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};  // shorter forms are not characters
+    if (ch < least[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    at += extra + 1;
+    return ch;
+}
+
 std::string cp437_to_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -83,26 +104,13 @@ std::string utf8_to_cp437(std::string_view text) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > text.size()) {
+        std::optional<char32_t> decoded = next_utf8(text, i);
+        if (!decoded) {
             out += '?';
             ++i;
             continue;
         }
-        char32_t code = len == 1 ? b : b & (0x7F >> len);
-        bool valid = true;
-        for (std::size_t k = 1; k < len; ++k) {
-            auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) valid = false;
-            code = (code << 6) | (c & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += len;
+        const char32_t code = *decoded;
         if (code < 0x20 || code == 0x7F) {
             out += static_cast<char>(code);  // line ends and tabs of a text file pass as they are
             continue;

@@ -19,6 +19,9 @@ char32_t cp437_to_unicode(Byte ch);
 /// The byte of code page 437 for a code point, if the code page has it (control bytes excluded).
 std::optional<Byte> unicode_to_cp437(char32_t code);
 
+/// The character whose UTF-8 form starts at `at`, moving `at` past it; none, with `at` unchanged, when the
+/// bytes there are not well-formed UTF-8 (a cut sequence, an overlong form or a surrogate).
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at);
 /// Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t code);
 /// Code page 437 text as UTF-8.

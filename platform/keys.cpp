@@ -201,16 +201,11 @@ std::size_t utf8_length(unsigned char b) {
     return 0;
 }
 
+// The character of one whole UTF-8 sequence; none when it is not well-formed.
 std::optional<char32_t> utf8_code(std::string_view s) {
-    auto b = static_cast<unsigned char>(s[0]);
-    if (s.size() == 1) return b;
-    char32_t code = b & (0x7F >> s.size());
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) != 0x80) return std::nullopt;
-        code = (code << 6) | (c & 0x3F);
-    }
-    return code;
+    std::size_t at = 0;
+    std::optional<char32_t> code = next_utf8(s, at);
+    return at == s.size() ? code : std::nullopt;
 }
 
 // ESC [ parameters final: cursor and function keys with their modifiers, and the modifyOtherKeys forms.

@@ -29,6 +29,39 @@ TEST(Cp437, EveryByteHasAVisibleCharacterAndTextRoundTrips) {
     EXPECT_EQ(utf8_to_cp437("Caf\xc3\xa9 \xe2\x82\xac"), "Caf\x82 ?");
 }
 
+TEST(Cp437, OnlyWellFormedUtf8IsDecoded) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        char32_t code;  // 0: refused
+    } cases[] = {
+        {"ASCII", "A", U'A'},
+        {"two bytes", "\xc3\xa9", U'\u00e9'},
+        {"three bytes", "\xe2\x95\x94", U'\u2554'},
+        {"four bytes", "\xf0\x9f\x8e\xb5", U'\U0001F3B5'},
+        {"cut short", "\xe2\x95", 0},
+        {"a lone continuation byte", "\x95", 0},
+        {"a lead byte without its continuation", "\xc3" "A", 0},
+        {"an overlong slash", "\xc0\xaf", 0},
+        {"an overlong three-byte form", "\xe0\x80\xaf", 0},
+        {"a surrogate", "\xed\xa0\x80", 0},
+        {"beyond Unicode", "\xf4\x90\x80\x80", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t at = 0;
+        std::optional<char32_t> got = next_utf8(c.bytes, at);
+        if (c.code) {
+            EXPECT_EQ(got, c.code);
+            EXPECT_EQ(at, c.bytes.size());
+        } else {
+            EXPECT_FALSE(got);
+            EXPECT_EQ(at, 0u) << "a refused sequence leaves the place alone";
+            EXPECT_EQ(utf8_to_cp437(c.bytes).front(), '?');
+        }
+    }
+}
+
 TEST(ScreenOutput, OnlyChangedCellsAreSentAndDataBytesNeverControlTheTerminal) {
     Screen screen{};
     TerminalImage shown;

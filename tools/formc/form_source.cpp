@@ -49,28 +49,6 @@ std::string help_key(std::string_view help, int number) {
 
 namespace {
 
-// One step of strict UTF-8 decoding: the character that starts at `at`, moving `at` past it; none when
-// the bytes there are not well-formed UTF-8.
-std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t extra = lead < 0x80             ? 0
-                        : (lead & 0xE0) == 0xC0 ? 1
-                        : (lead & 0xF0) == 0xE0 ? 2
-                        : (lead & 0xF8) == 0xF0 ? 3
-                                                : 4; // 4: not a lead byte
-    if (extra == 4 || at + extra >= text.size()) return std::nullopt;
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (std::size_t i = 1; i <= extra; ++i) {
-        auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000}; // shorter forms are not characters
-    if (ch < least[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
-    at += extra + 1;
-    return ch;
-}
-
 // The byte of the PC character set that shows a character, the glyphs of the low bytes included (a
 // drawing may use its arrows and triangles).
 std::optional<std::uint8_t> screen_byte(char32_t ch) {
