@@ -180,15 +180,23 @@ std::vector<Row> table() {
         double delay;
     };
     const SignalRow signals[] = {
-        {Program::Run, Interrupt::CtrlC, Moment::Pass, 0.02},   {Program::Run, Interrupt::Term, Moment::Pass, 0},
-        {Program::Run, Interrupt::Term, Moment::Pass, 0.02},    {Program::Run, Interrupt::Hangup, Moment::Pass, 0},
-        {Program::Run, Interrupt::Hangup, Moment::Pass, 0.02},  {Program::Driver, Interrupt::Term, Moment::Pass, 0.05},
-        {Program::Engine, Interrupt::Hangup, Moment::Pass, 0},  {Program::Engine, Interrupt::Term, Moment::Pass, 0.01},
-        {Program::Editor, Interrupt::CtrlC, Moment::Save, 0},   {Program::Editor, Interrupt::Term, Moment::Save, 0},
-        {Program::Editor, Interrupt::Term, Moment::Save, 0.002}, {Program::Editor, Interrupt::Hangup, Moment::Save, 0},
-        {Program::Menu, Interrupt::CtrlC, Moment::Save, 0},     {Program::Menu, Interrupt::Term, Moment::Save, 0},
-        {Program::Menu, Interrupt::Hangup, Moment::Save, 0.002}, {Program::Run, Interrupt::TerminalGone, Moment::Pass, 0.02},
+        {Program::Run, Interrupt::CtrlC, Moment::Pass, 0.02},
+        {Program::Run, Interrupt::Term, Moment::Pass, 0},
+        {Program::Run, Interrupt::Term, Moment::Pass, 0.02},
+        {Program::Run, Interrupt::Hangup, Moment::Pass, 0},
+        {Program::Run, Interrupt::Hangup, Moment::Pass, 0.02},
+        {Program::Run, Interrupt::TerminalGone, Moment::Pass, 0.02},
+        {Program::Driver, Interrupt::Term, Moment::Pass, 0.05},
+        {Program::Engine, Interrupt::Hangup, Moment::Pass, 0},
+        {Program::Engine, Interrupt::Term, Moment::Pass, 0.01},
+        {Program::Editor, Interrupt::CtrlC, Moment::Save, 0},
+        {Program::Editor, Interrupt::Term, Moment::Save, 0},
+        {Program::Editor, Interrupt::Term, Moment::Save, 0.002},
+        {Program::Editor, Interrupt::Hangup, Moment::Save, 0},
         {Program::Editor, Interrupt::TerminalGone, Moment::Save, 0},
+        {Program::Menu, Interrupt::CtrlC, Moment::Save, 0},
+        {Program::Menu, Interrupt::Term, Moment::Save, 0},
+        {Program::Menu, Interrupt::Hangup, Moment::Save, 0.002},
     };
     for (const SignalRow& s : signals) {
         Row r;
