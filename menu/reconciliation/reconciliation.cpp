@@ -252,7 +252,7 @@ void write_hour(Reconciliation& r) {
     // The hour's minutes are kept even when no cart changed.
     if (result == HourChange::Unchanged) IODAY('W', date.year, date.month, date.day, r.grid, r.tables);
     if (result == HourChange::Refused) {
-        msg_wait_esc("THIS HOUR LIES OUTSIDE THE SCHEDULE WINDOW; NOTHING IS WRITTEN");
+        msg_wait_esc("HOUR OUTSIDE THE SCHEDULE WINDOW; NOTHING IS WRITTEN");
         return;
     }
     if (r.variant) IOVARN('W', date.year, date.month, date.day, r.played);
