@@ -1,6 +1,7 @@
 #pragma once
 // The routines of the schedule editor, by the file that holds them.
 
+#include "data/names.h"
 #include "editor/editor_state.h"
 #include "screen/fms.h"
 #include "screen/runner.h"
@@ -41,6 +42,10 @@ void BLDHR(Editor& ed);
 int BRKLEN(int clock_number, int k);
 /// Fills the neighbour table's entries of the previous and the next hour.
 void NBRHRS(Editor& ed);
+/// The length a song counts for on line n: in edition 4 a timed position holding a song of its kind counts a fixed time.
+int counted_length(const Editor& ed, int n, const SONG& song);
+/// A song's artist as its line shows it: the first artist, and the second joined to it, dots for blanks.
+Name artist_text(const SONG& song);
 /// Draws a song on line n: the song's own columns.
 void LNCOLS(Editor& ed, int n, const SONG& song);
 /// Draws an empty position on line n with the clock's request for the category letter.

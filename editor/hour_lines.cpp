@@ -41,30 +41,6 @@ int entry_number(const Editor& ed, int n, std::size_t from, std::size_t count) {
     return txt_to_int(s);
 }
 
-// The length a position counts for a song: in edition 4 a timed position holding a song of its kind
-// counts a fixed time.
-int counted_length(const Editor& ed, int n, const SONG& song) {
-    if (SETUP.EDITN == 4) {
-        char mark = ed.pos[n].timing;
-        if (mark == 'T' && song.OPENER == 'T') return 210;
-        if (mark == 'U' && song.OPENER == 'U') return 180;
-    }
-    return song.SNGLEN;
-}
-
-Name artist_text(const SONG& song) {
-    Name first;
-    IOARTS('R', song.ARTID1, first);
-    txt_blank_char(std::span<char>(first.bytes), '.', 24);
-    if (song.ARTID2 != 0) {
-        Name second;
-        IOARTS('R', song.ARTID2, second);
-        txt_blank_char(std::span<char>(second.bytes), '.', 24);
-        EDFLD(first, second);
-    }
-    return first;
-}
-
 // Reads a song that can stand on a line; false for an empty position, a cart outside the station or a
 // record without a title.
 bool read_line_song(Cart cart, SONG& song) {
@@ -93,6 +69,28 @@ void take_song(Editor& ed, int n, Cart cart, const SONG& song) {
 }
 
 }  // namespace
+
+int counted_length(const Editor& ed, int n, const SONG& song) {
+    if (SETUP.EDITN == 4) {
+        char mark = ed.pos[n].timing;
+        if (mark == 'T' && song.OPENER == 'T') return 210;
+        if (mark == 'U' && song.OPENER == 'U') return 180;
+    }
+    return song.SNGLEN;
+}
+
+Name artist_text(const SONG& song) {
+    Name first;
+    IOARTS('R', song.ARTID1, first);
+    txt_blank_char(std::span<char>(first.bytes), '.', 24);
+    if (song.ARTID2 != 0) {
+        Name second;
+        IOARTS('R', song.ARTID2, second);
+        txt_blank_char(std::span<char>(second.bytes), '.', 24);
+        EDFLD(first, second);
+    }
+    return first;
+}
 
 int BRKLEN(int clock_number, int k) {
     static int loaded = -1;

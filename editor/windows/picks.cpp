@@ -46,27 +46,6 @@ std::string level_code(const SONG& song) {
     return {c1, c2 == '0' ? ' ' : c2};
 }
 
-// The length the song would count for on the current line (timed positions in edition 4).
-int length_on_line(const Editor& ed, const SONG& song) {
-    char mark = ed.pos[ed.current].timing;
-    if (mark == 'T' && song.OPENER == 'T') return 210;
-    if (mark == 'U' && song.OPENER == 'U') return 180;
-    return song.SNGLEN;
-}
-
-std::string artist_names(const SONG& song) {
-    Name first;
-    IOARTS('R', song.ARTID1, first);
-    txt_blank_char(std::span<char>(first.bytes), '.', 24);
-    if (song.ARTID2 != 0) {
-        Name second;
-        IOARTS('R', song.ARTID2, second);
-        txt_blank_char(std::span<char>(second.bytes), '.', 24);
-        EDFLD(first, second);
-    }
-    return std::string(first.view());
-}
-
 // The number of songs from the hour marker before entry i up to it: the song's place in its hour.
 int place_in_hour(const Editor& ed, int i) {
     int n = 0;
@@ -79,7 +58,7 @@ void song_rows(const Editor& ed, int i, Cart cart, std::array<RowText, 4>& rows)
     IOTUNE('R', cart, song);
     Name title;
     IOTITL('R', song.TITLID, title);
-    std::string name = artist_names(song);
+    std::string name(artist_text(song).view());
     std::string code = level_code(song);
     TempoTimbre tt = TMPTMB(song.TEMPO, song.TIMBRE);
     char group = song.GRPNUM >= 1 && song.GRPNUM <= 26 ? static_cast<char>(song.GRPNUM + 64) : ' ';
@@ -108,7 +87,7 @@ void song_rows(const Editor& ed, int i, Cart cart, std::array<RowText, 4>& rows)
 
     RowText& three = rows[2];
     put(three, 1, title.view().substr(0, 20));
-    int length = length_on_line(ed, song);
+    int length = counted_length(ed, ed.current, song);
     put(three, 23, std::string(txt_from_int<2>(length / 60).view()) + ":" + two_digits(length % 60));
     put(three, 29, ":");
     put(three, 30, two_digits(song.bytes63[0]));
@@ -277,7 +256,7 @@ void show_as_if_on_line(Editor& ed, Cart cart) {
     Word kept_cart = line.cart;
     int kept_length = line.length;
     line.cart = static_cast<Word>(cart);
-    line.length = length_on_line(ed, song);
+    line.length = counted_length(ed, ed.current, song);
     CLRDET();
     DETAIL(ed, ed.current, song);
     HRTOTL(ed);
