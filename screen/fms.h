@@ -199,7 +199,8 @@ WINREC& top_window();
 // ---------------------------------------------------------------------------------------------------------
 // Forms state, form files and the window stack
 
-/// Initialises the screen with a colour letter ('C' colour, '?' colour where possible, others monochrome).
+/// Initialises the screen with a colour letter ('C' colour, '?' colour where possible, others monochrome);
+/// a monochrome terminal always gets the monochrome look.
 void fms_start(char colour);
 /// Initialises `_fms`: opens forms.lib, reads its directory, and sets colour and retrace waits ('Y').
 void fms_init(char colour, char wait);

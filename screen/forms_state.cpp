@@ -65,12 +65,15 @@ void fms_init(char colour, char wait) {
     _fms.error_shown = 0;
     _fms.help_loading = 0;
     _fms.retrace_wait = wait == 'Y' ? 1 : 0;
-    if ((sys_equipment() & 0x30) == 0x30) {  // a monochrome adapter
+    // A monochrome terminal shows any background as reverse video, so colour attributes would turn whole
+    // windows reverse and hide every highlight: there they are always converted, whatever the letter.
+    bool monochrome_screen = (sys_equipment() & 0x30) == 0x30;
+    if (monochrome_screen) {
         _fms.retrace_wait = 0;
     } else if (colour == '?') {
         colour = 'C';
     }
-    _fms.monochrome = colour != 'C' ? 1 : 0;
+    _fms.monochrome = colour != 'C' || monochrome_screen ? 1 : 0;
     win_screen_size(_fms.columns, _fms.rows);
     _fms.initialised = 1;
 }
