@@ -321,12 +321,13 @@ void ENTDAT(DayNumber& day, char suffix, Action& action, int idx) {
 void DATYR(int month, int day, int& year, DayNumber& daynum, bool nocheck) {
     daynum = 0;
     year = 0;
-    if (month == 0 || day == 0) return;
+    if (month == 0) return;
     if (sys_date().year <= 88) {
         msg_wait_esc("System date is wrong!");
         return;
     }
     DayNumber base = base_day();
+    // A day of 0 names no date (day number 0): outside the window, like a date too far back.
     DayNumber found = latest_not_after(month, day, base, year);
     if (!nocheck && found < base - 35) {
         show_window(base);
@@ -334,6 +335,7 @@ void DATYR(int month, int day, int& year, DayNumber& daynum, bool nocheck) {
         return;
     }
     daynum = found;
+    if (found == 0) year = 0;
 }
 
 DayNumber DAY35(int month, int day) {

@@ -243,9 +243,18 @@ TEST_F(HourEntry, WindowOfThirtyFiveDaysAndAWrongSystemDate) {
     EXPECT_EQ(DAY35(3, 14), day_from_ymd(27, 3, 14));
     EXPECT_EQ(DAY35(3, 16), 0);
     EXPECT_EQ(message(), " 8/ 2/27 - 15/ 3/27 !");
-    ::setenv("KADENTRA_NOW", "1988-06-01T12:00:00", 1);
+    msg_show("");
     int year = 5;
     DayNumber day = 5;
+    DATYR(3, 0, year, day, false);  // a day of 0 names no date: the window is shown
+    EXPECT_EQ(day, 0);
+    EXPECT_EQ(message(), " 8/ 2/27 - 15/ 3/27 !");
+    DATYR(3, 0, year, day, true);
+    EXPECT_EQ(day, 0);
+    EXPECT_EQ(year, 0);
+    ::setenv("KADENTRA_NOW", "1988-06-01T12:00:00", 1);
+    year = 5;
+    day = 5;
     key_push(BiosKey::Esc);
     DATYR(3, 10, year, day, false);
     EXPECT_EQ(day, 0);
