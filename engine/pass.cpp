@@ -153,7 +153,11 @@ void ENGINI(Engine& e) {
     // The pass relinks the chains it walks: a chain that does not hold together ends it before anything
     // is written.
     check_list_directory(e.pass.lists);
-    for (int c = 1; c <= CATEGORIES; ++c) check_category(e.pass.lists, c);
+    // The check reads every song of the lists, from an image of its own: the pass's image is read when
+    // the pass first wants a song.
+    SongFileImage songs;
+    const auto read = [&songs](Cart cart, SONG& song) { read_file_song(songs, cart, song); };
+    for (int c = 1; c <= CATEGORIES; ++c) check_category(e.pass.lists, c, read);
     IOCAT('R', e.pass.category_setup);
     if (SETUP.LANG > 1) LDTRN();
 }

@@ -286,6 +286,7 @@ struct CachedSong {
 struct SongFileImage {
     std::vector<SONG> songs;  ///< by cart
     std::vector<bool> held;   ///< by cart: songs[cart] is what the file holds
+    bool loaded = false;      ///< the file has been read whole once
 };
 
 /// The song cache of the current category, with an index from cart to slot.

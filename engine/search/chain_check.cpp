@@ -93,7 +93,7 @@ void check_arrival(const LISTS& lists, Cart cart, const SONG& song, int category
                                ", slot " + std::to_string(song.PK));
 }
 
-void check_category(const LISTS& lists, int category) {
+void check_category(const LISTS& lists, int category, const std::function<void(Cart, SONG&)>& read) {
     const auto directory = [&](int level, const std::string& how) {
         damaged(LP_UNIT, LIST_RECORD, "the list directory", "gives list " + list_name(lists, category, level) + how);
     };
@@ -106,7 +106,7 @@ void check_category(const LISTS& lists, int category) {
             chain_loops(lists, category, level, from == 0 ? cart : from);
         seen[static_cast<std::size_t>(cart)] = true;
         SONG song;
-        IOTUNE('R', cart, song);
+        read(cart, song);
         check_arrival(lists, cart, song, category, level, slot);
         if (song.BP != from)
             song_damaged(cart, "links back to " + std::to_string(song.BP) + ", not " + std::to_string(from));

@@ -7,6 +7,8 @@
 // does not hold together ends the pass there, before anything more is written, with one line that names
 // the file and the record, as a record the file does not hold in full does.
 
+#include <functional>
+
 #include "data/packets.h"
 #include "data/records.h"
 
@@ -32,8 +34,9 @@ void check_arrival(const LISTS& lists, Cart cart, const SONG& song, int category
 
 /// Walks the three lists of a category from their heads, reading the song file and the packets: ends the
 /// pass, naming the record, at the first link, backward link, packet, tail or count that does not agree
-/// with the chain, or at a chain that comes round in a loop. Run before a pass changes anything.
-void check_category(const LISTS& lists, int category);
+/// with the chain, or at a chain that comes round in a loop. Run before a pass changes anything. READ gives
+/// a song as the song file holds it.
+void check_category(const LISTS& lists, int category, const std::function<void(Cart, SONG&)>& read);
 
 /// Ends the pass: a walk of list (category, level) has come to LINK, which is no song or packet of it.
 [[noreturn]] void chain_broken(const LISTS& lists, int category, int level, Cart link);

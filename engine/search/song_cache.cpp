@@ -1,6 +1,8 @@
 #include "engine/search/song_cache.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
@@ -136,23 +138,13 @@ void store(SongCache& cache, Cart cart, const SONG& song, bool written) {
     take_cached_fields(c.song, song);
 }
 
-/// A song from the song file, read from it only the first time and after a write.
-void read_song(SongCache& cache, Cart cart, SONG& song) {
-    SongFileImage& image = cache.file;
-    if (cart < 1 || cart > SETUP.MAXCRT) {
-        IOTUNE('R', cart, song);  // which says what is wrong with the cart
-        return;
+/// Sizes the image for every cart 1..MAXCRT.
+void size_image(SongFileImage& image) {
+    const auto size = static_cast<std::size_t>(std::max<int>(SETUP.MAXCRT, 0)) + 1;
+    if (image.held.size() < size) {
+        image.held.resize(size, false);
+        image.songs.resize(size);
     }
-    const auto at = static_cast<std::size_t>(cart);
-    if (at >= image.held.size()) {
-        image.held.resize(static_cast<std::size_t>(SETUP.MAXCRT) + 1, false);
-        image.songs.resize(static_cast<std::size_t>(SETUP.MAXCRT) + 1);
-    }
-    if (!image.held[at]) {
-        IOTUNE('R', cart, image.songs[at]);
-        image.held[at] = true;
-    }
-    song = image.songs[at];
 }
 
 void write_song(SongCache& cache, Cart cart, SONG& song) {
@@ -162,6 +154,42 @@ void write_song(SongCache& cache, Cart cart, SONG& song) {
 }
 
 } // namespace
+
+void load_song_file(SongFileImage& image) {
+    size_image(image);
+    image.loaded = true;
+    if (!file_is_open(TUNE_UNIT) || file_record_length(TUNE_UNIT) != TUNE_RECORD) return;
+    constexpr int BLOCK = 512;  // records read at once
+    std::vector<Byte> block(static_cast<std::size_t>(BLOCK) * TUNE_RECORD);
+    for (int first = 1; first <= SETUP.MAXCRT; first += BLOCK) {
+        const int wanted = std::min(BLOCK, SETUP.MAXCRT - first + 1);
+        const std::span<Byte> bytes(block.data(), static_cast<std::size_t>(wanted) * TUNE_RECORD);
+        const auto whole = static_cast<int>(file_read(TUNE_UNIT, first, bytes) / TUNE_RECORD);
+        for (int i = 0; i < whole; ++i) {
+            const auto at = static_cast<std::size_t>(first + i);
+            if (image.held[at]) continue;
+            decode(std::span<const Byte>(bytes).subspan(static_cast<std::size_t>(i) * TUNE_RECORD, TUNE_RECORD),
+                   image.songs[at]);
+            image.held[at] = true;
+        }
+        if (whole < wanted) return;
+    }
+}
+
+void read_file_song(SongFileImage& image, Cart cart, SONG& song) {
+    if (cart < 1 || cart > SETUP.MAXCRT) {
+        IOTUNE('R', cart, song);  // which says what is wrong with the cart
+        return;
+    }
+    const auto at = static_cast<std::size_t>(cart);
+    if (!image.loaded) load_song_file(image);
+    if (at >= image.held.size()) size_image(image);
+    if (!image.held[at]) {
+        IOTUNE('R', cart, image.songs[at]);
+        image.held[at] = true;
+    }
+    song = image.songs[at];
+}
 
 void IOCSNG(Engine& e, char mode, Cart cart, SONG& song) {
     const int slot = slot_of(e.cache, cart);
@@ -174,7 +202,7 @@ void IOCSNG(Engine& e, char mode, Cart cart, SONG& song) {
         take_cached_fields(song, e.cache.slots[static_cast<std::size_t>(slot - 1)].song);
         return;
     }
-    read_song(e.cache, cart, song);
+    read_file_song(e.cache.file, cart, song);
     CSHSTO(e, cart, song);
 }
 
@@ -210,7 +238,7 @@ void UNPSNG(Engine& e) {
         return;
     }
     SONG r;
-    read_song(e.cache, cart, r);
+    read_file_song(e.cache.file, cart, r);
     if (r.TITLID < 0 || r.TITLID > SETUP.NT) r.TITLID = 0;
     unpack(e.song, r);
 }
@@ -234,7 +262,7 @@ void FLUSHC(Engine& e) {
         // A song only read holds what the file holds: no engine write reaches the file while it is cached.
         if (c.cart == 0 || !c.written) continue;
         SONG r;
-        read_song(e.cache, c.cart, r);
+        read_file_song(e.cache.file, c.cart, r);
         r.LSTPLY = c.song.LSTPLY;
         r.FP = c.song.FP;
         r.BP = c.song.BP;
