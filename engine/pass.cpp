@@ -199,6 +199,7 @@ void load_run(Engine& e) {
     IOQDAY(e, 'R');
     LDCIDX(e);
     index_comparison_day(e);
+    index_grid(e);
     POSTXT(e);
     read_qtest(qtest_record::QRANGE, pass.range);
     read_qtest(qtest_record::QORDER, pass.order);

@@ -368,6 +368,14 @@ struct ComparisonIndex {
     std::unordered_map<int, std::vector<std::uint16_t>> by_cart, by_artist, by_title;
 };
 
+/// The songs of the grid by album and by artist (each cell's two), as counts by value 1..: a candidate whose
+/// album, or whose artists, no song of the grid shares passes that separation without a scan of the
+/// grid. Built once the grid and the per-cart index are loaded, and kept at each placement.
+struct GridIndex {
+    bool built = false;
+    std::vector<std::uint16_t> album, artist;
+};
+
 /// What each position's timing window was last worked out from, and the window: the candidates that meet
 /// a position share it until a song is placed or the hour changes.
 struct TimingMemo {
@@ -401,6 +409,7 @@ struct RuleMemo {
     int max_separation_songs = 0;
     int memo_key = 0;           ///< key of the last "no mood setting possible" line
     ComparisonIndex comparison;
+    GridIndex grid_songs;
     TimingMemo timing;
 };
 

@@ -297,6 +297,7 @@ void IOQPOS(Engine& e, char mode, int record, int position, int column) {
 void IOQDAY(Engine& e, char mode) {
     using qtest_record::QPOS;
     if (mode == 'R') {
+        e.memo.grid_songs.built = false;  // the grid is read anew
         for (int c = 1; c <= 2; ++c) {
             for (int p = 1; p <= 20; ++p) IOQPOS(e, 'R', QPOS(c, p), p, c);
             e.grid.last_lettered[static_cast<std::size_t>(c - 1)] = last_lettered(e.grid, c);

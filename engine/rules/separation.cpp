@@ -84,6 +84,29 @@ bool window_scan(const Judging& in, int pos, int window, bool carts_only, Skip s
     return false;
 }
 
+/// Counts one more song of VALUE; values below 1 are not counted.
+void count_value(std::vector<std::uint16_t>& counts, int value) {
+    if (value < 1) return;
+    const auto at = static_cast<std::size_t>(value);
+    if (at >= counts.size()) counts.resize(at + 1, 0);
+    ++counts[at];
+}
+
+/// Counts the album and the artists of CART.
+void count_cart(GridIndex& index, const CartIndex& carts, int cart) {
+    count_value(index.album, CartIndex::of(carts.album, cart));
+    count_value(index.artist, CartIndex::of(carts.artist1, cart));
+    count_value(index.artist, CartIndex::of(carts.artist2, cart));
+}
+
+/// False when the index is built and no song of the grid carries VALUE (1..) in COUNTS: a scan for it
+/// cannot find one.
+bool may_be_in_grid(const GridIndex& index, const std::vector<std::uint16_t>& counts, int value) {
+    if (!index.built || value < 1) return true;
+    const auto at = static_cast<std::size_t>(value);
+    return at < counts.size() && counts[at] > 0;
+}
+
 /// The window scan over every column.
 template <class Visit>
 bool scan(const Judging& in, int pos, int window, bool carts_only, Visit visit) {
@@ -94,10 +117,32 @@ bool scan(const Judging& in, int pos, int window, bool carts_only, Visit visit) 
 
 // ------------------------------------------------------------------------------------ artist, title, album
 
+void index_grid(Engine& e) {
+    GridIndex& index = e.memo.grid_songs;
+    index = GridIndex{};
+    for (int c = 1; c <= GRID_COLUMNS; ++c)
+        for (int p = 1; p <= 20; ++p)
+            if (const int cart = e.grid.get(c, p).cart; cart > 0) count_cart(index, e.carts, cart);
+    index.built = true;
+}
+
+void index_placed(Engine& e, Cart previous, Cart cart) {
+    GridIndex& index = e.memo.grid_songs;
+    if (!index.built) return;
+    if (previous > 0) {
+        index.built = false;  // a song replaced: the scans answer again until the grid is indexed anew
+        return;
+    }
+    if (cart > 0) count_cart(index, e.carts, cart);
+}
+
 Verdict TARTST(const Judging& in, int pos, int window) {
     Verdict v;
     const int A1 = in.song.artist1, A2 = in.song.artist2;
     if (window == 0 || (A1 == 0 && A2 == 0)) return v;
+    const GridIndex& index = in.memo.grid_songs;
+    if ((A1 == 0 || !may_be_in_grid(index, index.artist, A1)) && (A2 == 0 || !may_be_in_grid(index, index.artist, A2)))
+        return v;
     const CartIndex& carts = in.carts;
     const bool failed = scan(in, pos, window, false, [&](const GridPosition& g, int) {
         const int a1 = CartIndex::of(carts.artist1, g.cart), a2 = CartIndex::of(carts.artist2, g.cart);
@@ -135,7 +180,7 @@ Verdict TALBUM(const Judging& in, int pos, int window) {
     Verdict v;
     v.REJVAL = window;
     const int album = CartIndex::of(in.carts.album, in.song.cart);
-    if (album == 0) return v;
+    if (album == 0 || !may_be_in_grid(in.memo.grid_songs, in.memo.grid_songs.album, album)) return v;
     const bool failed = scan(in, pos, window, true, [&](const GridPosition& g, int minutes) {
         v.REJVAL = minutes;
         return CartIndex::of(in.carts.album, g.cart) == album;

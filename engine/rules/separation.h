@@ -18,6 +18,11 @@ Verdict TALBUM(const Judging& in, int pos, int window);
 /// Rules 25, 26: a song of the song's artist group plays within WINDOW minutes.
 Verdict TGROUP(const Judging& in, int pos, int window);
 
+/// Indexes the albums and artists of the grid's songs, once the grid and the per-cart index are loaded.
+void index_grid(Engine& e);
+/// Counts CART, just placed in the grid where PREVIOUS stood (0: none), in the index of the grid's songs.
+void index_placed(Engine& e, Cart previous, Cart cart);
+
 /// Rule 17: the cart's last play lies within LIMIT positions of NOW, by time of day; REJVAL the distance.
 Verdict TLASTP(const Judging& in, int now, int limit);
 /// Indexes the comparison day for the yesterday tests, once the day and the per-cart index are loaded.

@@ -5,6 +5,7 @@
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/rejection_line.h"
+#include "engine/rules/separation.h"
 #include "engine/rules/stages.h"
 #include "engine/search/song_cache.h"
 
@@ -180,7 +181,9 @@ void PLACED(Engine& e, int pos) {
     }
     NRPSET(e);
 
+    const Cart previous = g.cart;
     g.cart = static_cast<Word>(song.cart);
+    index_placed(e, previous, song.cart);
     if (e.grid.status.contains(h)) e.grid.status[h][static_cast<std::size_t>(pos - 1)] = song.letter;
     g.category = song.letter;
     g.level = static_cast<Byte>(song.level);
