@@ -1,5 +1,7 @@
 #include "engine/rules/flow.h"
 
+#include <bitset>
+
 #include "engine/rules/neighbours.h"
 
 namespace kad {
@@ -68,6 +70,76 @@ bool carries(const GridPosition& g, char letter) {
     return false;
 }
 
+/// The mood intensities 1..5 that fit after the moods P2, P1 and before N1, N2 (0: none) under LIMITS.
+Text<5> mood_flags(int P2, int P1, int N1, int N2, const MoodLimits& limits) {
+    const auto step = [&](int x, int y) { return y > x ? y - x <= limits.rise : x - y <= limits.fall; };
+    const auto triple = [&](int x, int y, int z) {
+        const int sum = x + y + z;
+        return limits.low <= sum && sum <= limits.high;
+    };
+    const auto some = [](auto condition) {
+        for (int j = 1; j <= 5; ++j)
+            if (condition(j)) return true;
+        return false;
+    };
+    const auto backward = [&](int m) {
+        if (P1 == 0 && P2 == 0) return true;
+        if (P2 == 0) return step(P1, m) && some([&](int j) { return triple(j, P1, m); });
+        if (P1 > 0) return triple(P2, P1, m) && step(P1, m);
+        return some([&](int j) {
+            return triple(P2, j, m) && step(P2, j) && step(j, m) && (N1 == 0 || triple(j, m, N1));
+        });
+    };
+    // What the song after next asks once N1 follows m.
+    const auto beyond = [&](int m) {
+        if (N2 > 0) return triple(m, N1, N2);
+        return some([&](int k) { return triple(m, k, N1) && step(N1, k); });
+    };
+    const auto forward = [&](int m) {
+        if (P1 == 0 && N1 == 0) {
+            if (N2 == 0) return true;
+            return some([&](int j) { return step(m, j) && step(j, N2) && triple(m, j, N2); });
+        }
+        if (P1 == 0)
+            return some([&](int j) {
+                       return triple(j, m, N1) && step(j, m) && step(m, N1) && (P2 == 0 || step(P2, j));
+                   }) &&
+                   beyond(m);
+        if (N1 > 0) return triple(P1, m, N1) && step(P1, m) && step(m, N1) && beyond(m);
+        return some([&](int j) {
+            if (!(triple(P1, m, j) && step(m, j) && step(P1, m))) return false;
+            return N2 == 0 ? step(j, 1) : step(j, N2) && triple(m, j, N2);
+        });
+    };
+    Text<5> ok;
+    for (int m = 1; m <= 5; ++m) ok[static_cast<std::size_t>(m - 1)] = backward(m) && forward(m) ? 'Y' : 'N';
+    return ok;
+}
+
+/// The flags of mood_flags for neighbours of moods 0..5, under the limits last asked for. Every candidate
+/// at a position meets the same neighbours, and a day's positions only a few hundred sets of them.
+struct MoodMemo {
+    MoodLimits limits;
+    std::array<Text<5>, 6 * 6 * 6 * 6> flags{};
+    std::bitset<6 * 6 * 6 * 6> known;
+};
+
+Text<5> remembered_mood_flags(int P2, int P1, int N1, int N2, const MoodLimits& limits) {
+    static MoodMemo memo;
+    const auto in_range = [](int m) { return m >= 0 && m <= 5; };
+    if (!in_range(P2) || !in_range(P1) || !in_range(N1) || !in_range(N2)) return mood_flags(P2, P1, N1, N2, limits);
+    if (!(memo.limits == limits)) {
+        memo.limits = limits;
+        memo.known.reset();
+    }
+    const auto key = static_cast<std::size_t>(((P2 * 6 + P1) * 6 + N1) * 6 + N2);
+    if (!memo.known[key]) {
+        memo.flags[key] = mood_flags(P2, P1, N1, N2, limits);
+        memo.known.set(key);
+    }
+    return memo.flags[key];
+}
+
 } // namespace
 
 MoodLimits mood_limits(const std::array<Byte, 3>& m) {
@@ -81,10 +153,14 @@ Text<9> TTEMPO(const Judging& in, int pos, char runopt, bool relaxed) {
     const int p = side_value(in.grid, s.before, s.has_before, tempo);
     const int n = side_value(in.grid, s.after, s.has_after, tempo);
     const auto forbids = [&](char entry) { return entry == 'B' || (!relaxed && entry == 'N'); };
-    for (int b = 1; b <= 9; ++b) {
-        if (p != 0 && forbids(in.formats.TMPTAB.letter(p, b))) ok[static_cast<std::size_t>(b - 1)] = 'N';
-        if (n != 0 && forbids(in.formats.TMPTAB.letter(b, n))) ok[static_cast<std::size_t>(b - 1)] = 'N';
-    }
+    // A tempo outside the table forbids nothing, as the table reads 0 there.
+    const Square<9>& table = in.formats.TMPTAB;
+    if (p >= 1 && p <= 9)
+        for (int b = 1; b <= 9; ++b)
+            if (forbids(table.letter(p, b))) ok[static_cast<std::size_t>(b - 1)] = 'N';
+    if (n >= 1 && n <= 9)
+        for (int b = 1; b <= 9; ++b)
+            if (forbids(table.letter(b, n))) ok[static_cast<std::size_t>(b - 1)] = 'N';
     return ok;
 }
 
@@ -135,49 +211,7 @@ Text<5> TMOOD(const Judging& in, int pos, char runopt, const MoodLimits& limits)
     const std::array<int, 2> next = next_two(grid, column, pos, count, breaks, mood);
     N1 = next[0];
     N2 = next[1];
-
-    const auto step = [&](int x, int y) { return y > x ? y - x <= limits.rise : x - y <= limits.fall; };
-    const auto triple = [&](int x, int y, int z) {
-        const int sum = x + y + z;
-        return limits.low <= sum && sum <= limits.high;
-    };
-    const auto some = [](auto condition) {
-        for (int j = 1; j <= 5; ++j)
-            if (condition(j)) return true;
-        return false;
-    };
-    const auto backward = [&](int m) {
-        if (P1 == 0 && P2 == 0) return true;
-        if (P2 == 0) return step(P1, m) && some([&](int j) { return triple(j, P1, m); });
-        if (P1 > 0) return triple(P2, P1, m) && step(P1, m);
-        return some([&](int j) {
-            return triple(P2, j, m) && step(P2, j) && step(j, m) && (N1 == 0 || triple(j, m, N1));
-        });
-    };
-    // What the song after next asks once N1 follows m.
-    const auto beyond = [&](int m) {
-        if (N2 > 0) return triple(m, N1, N2);
-        return some([&](int k) { return triple(m, k, N1) && step(N1, k); });
-    };
-    const auto forward = [&](int m) {
-        if (P1 == 0 && N1 == 0) {
-            if (N2 == 0) return true;
-            return some([&](int j) { return step(m, j) && step(j, N2) && triple(m, j, N2); });
-        }
-        if (P1 == 0)
-            return some([&](int j) {
-                       return triple(j, m, N1) && step(j, m) && step(m, N1) && (P2 == 0 || step(P2, j));
-                   }) &&
-                   beyond(m);
-        if (N1 > 0) return triple(P1, m, N1) && step(P1, m) && step(m, N1) && beyond(m);
-        return some([&](int j) {
-            if (!(triple(P1, m, j) && step(m, j) && step(P1, m))) return false;
-            return N2 == 0 ? step(j, 1) : step(j, N2) && triple(m, j, N2);
-        });
-    };
-    Text<5> ok;
-    for (int m = 1; m <= 5; ++m) ok[static_cast<std::size_t>(m - 1)] = backward(m) && forward(m) ? 'Y' : 'N';
-    return ok;
+    return remembered_mood_flags(P2, P1, N1, N2, limits);
 }
 
 Verdict TTYPSQ(const Judging& in, int pos, char runopt) {

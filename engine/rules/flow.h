@@ -12,6 +12,7 @@ namespace kad {
 /// The mood limits of a format: the largest and smallest sum of three moods, the largest fall and rise.
 struct MoodLimits {
     int high = 0, low = 0, fall = 0, rise = 0;
+    bool operator==(const MoodLimits&) const = default;
 };
 /// The limits stored in the three MOODPR bytes.
 MoodLimits mood_limits(const std::array<Byte, 3>& MOODPR);
