@@ -24,10 +24,10 @@ enum class Step { Cart, Category, Title, Artist, Done };
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// Blanks a field of line n for a new entry: the entry starts empty.
 std::string blanked(const char* field, int n) {
     put_main("", field, n);
-    std::string typed;
-    return typed;
+    return {};
 }
 
 // The cart that a number or an album label names; 0 for none, -1 for "no cart typed".
@@ -58,127 +58,116 @@ void start_search(Editor& ed) {
     fms_msg(F("SEARCH"));
 }
 
+// A cart number or an album label; a blank entry, or a number below 1, goes on to the category.
+Step cart_step(Editor& ed, int n, SearchResult&) {
+    fms_msg(F("ENTCRT"));
+    std::string typed = blanked("ALBUM", n);
+    Action a = fms_edit_in(typed, F("ALBUM"), n, "VERANT");
+    if (a == Action::Enter || a == Action::Escape) return Step::Done;
+    if (blank(typed)) return Step::Category;
+    Cart cart = typed_cart(typed, n, a);
+    if (a == Action::Enter && SETUP.ALBMOD == 3) return Step::Done;
+    if (cart < 0) return Step::Category;
+    if (!titled_song(cart)) {
+        fms_msg(F("NOSNG"));
+        put_main("", "ALBUM", n);
+        put_main("", "ST", n);
+        return Step::Cart;
+    }
+    ed.walk.at.cart = cart;
+    return Step::Done;
+}
+
+// A category letter with an optional list code: the walk starts at the head of that list.
+Step category_step(Editor& ed, int n, SearchResult& r) {
+    fms_msg(F("ENTCAT"));
+    std::string typed = blanked("CLP", n);
+    Action a = fms_edit_in(typed, F("CLP"), n, "VERANT");
+    if (a == Action::Enter) return Step::Done;
+    if (a == Action::Escape) return Step::Cart;
+    typed.resize(3, ' ');
+    if (typed[0] == ' ') return Step::Title;
+    if (CATNUM(ed.lists, typed[0]) == 0) {
+        ERRACT();
+        return Step::Category;
+    }
+    char c1 = typed[1] == ' ' ? '1' : typed[1], c2 = typed[2] == ' ' ? '0' : typed[2];
+    int level = 1, slot = 0;
+    CODCNV('U', level, slot, c1, c2);
+    level = level >= 1 && level <= LEVELS ? level : 1;
+    FSTCAT(ed.store, ed.lists, ed.walk.at, typed[0], level);
+    r.code = SearchResult::Category;
+    r.letter = typed[0];
+    r.level = level;
+    return Step::Done;
+}
+
+// Words of a title: the matching songs become the song list.
+Step title_step(Editor& ed, int n, SearchResult& r) {
+    fms_msg(F("ENTTIT"));
+    std::string typed = blanked("TITLE", n);
+    Action a = fms_edit_in(typed, F("TITLE"), n, "VERANT");
+    if (a == Action::Enter) return Step::Done;
+    if (a == Action::Escape) return Step::Category;
+    if (blank(typed)) return Step::Artist;
+    start_search(ed);
+    Text<24> text(typed);
+    int count = 0;
+    TITMAT(ed, text, count);
+    if (count == 0) {
+        fms_msg(F("NOMATC"));
+        return Step::Done;
+    }
+    SRTLP(ed, count);
+    if (ed.list_full) fms_msg(F("LIMIT"));
+    ed.offered = ed.steps = count;
+    ed.list[0] = 1;
+    ed.walk.at.cart = ed.list[1];
+    r.code = SearchResult::TitleMatches;
+    return Step::Done;
+}
+
+// Words of an artist's name: the songs of at most nine matching artists become the song list.
+Step artist_step(Editor& ed, int n, SearchResult& r) {
+    fms_msg(F("ENTART"));
+    std::string typed = blanked("ARTIST", n);
+    Action a = fms_edit_in(typed, F("ARTIST"), n, "VERANT");
+    // Esc steps back to the title, however little was typed.
+    if (a == Action::Escape) return Step::Title;
+    if (a == Action::Enter || blank(typed)) return Step::Done;
+    start_search(ed);
+    Text<24> text(typed);
+    int count = 0, nids = 0;
+    std::array<Word, 9> ids{};
+    ARTSRC(ed, text, count, ids, nids);
+    if (nids == 0) {
+        fms_msg(F("NOMATC"));
+        return Step::Done;
+    }
+    int used = std::min(nids, 9);
+    ARTMAT(ed, ids, used);
+    if (nids > 9) {
+        r.code = SearchResult::TooManyArtists;
+        ed.walk.at.cart = ed.line[n].cart;
+        return Step::Done;
+    }
+    r.code = SearchResult::ArtistMatches;
+    return Step::Done;
+}
+
 }  // namespace
 
 SearchResult SRCHEN(Editor& ed, int n) {
     SearchResult r;
-    LineSong& line = ed.line[n];
-    ed.walk.at.cart = line.cart;  // a search left without a song redraws the line as it was
+    ed.walk.at.cart = ed.line[n].cart;  // a search left without a song redraws the line as it was
     for (const char* f : {"CLP", "TITLE", "ALBUM", "ARTIST", "ST", "SEGUES"}) put_main("", f, n);
     Step step = Step::Cart;
-    std::string typed;
     while (step != Step::Done) {
         switch (step) {
-            case Step::Cart: {
-                fms_msg(F("ENTCRT"));
-                typed = blanked("ALBUM", n);
-                Action a = fms_edit_in(typed, F("ALBUM"), n, "VERANT");
-                if (a == Action::Enter || a == Action::Escape) return r;
-                if (blank(typed)) {
-                    step = Step::Category;
-                    break;
-                }
-                Cart cart = typed_cart(typed, n, a);
-                if (a == Action::Enter && SETUP.ALBMOD == 3) return r;
-                if (cart < 0) {
-                    step = Step::Category;
-                    break;
-                }
-                if (!titled_song(cart)) {
-                    fms_msg(F("NOSNG"));
-                    put_main("", "ALBUM", n);
-                    put_main("", "ST", n);
-                    break;
-                }
-                ed.walk.at.cart = cart;
-                return r;
-            }
-            case Step::Category: {
-                fms_msg(F("ENTCAT"));
-                typed = blanked("CLP", n);
-                Action a = fms_edit_in(typed, F("CLP"), n, "VERANT");
-                if (a == Action::Enter) return r;
-                if (a == Action::Escape) {
-                    step = Step::Cart;
-                    break;
-                }
-                typed.resize(3, ' ');
-                if (typed[0] == ' ') {
-                    step = Step::Title;
-                    break;
-                }
-                if (CATNUM(ed.lists, typed[0]) == 0) {
-                    ERRACT();
-                    break;
-                }
-                char c1 = typed[1] == ' ' ? '1' : typed[1], c2 = typed[2] == ' ' ? '0' : typed[2];
-                int level = 1, slot = 0;
-                CODCNV('U', level, slot, c1, c2);
-                level = level >= 1 && level <= LEVELS ? level : 1;
-                FSTCAT(ed.store, ed.lists, ed.walk.at, typed[0], level);
-                r.code = SearchResult::Category;
-                r.letter = typed[0];
-                r.level = level;
-                return r;
-            }
-            case Step::Title: {
-                fms_msg(F("ENTTIT"));
-                typed = blanked("TITLE", n);
-                Action a = fms_edit_in(typed, F("TITLE"), n, "VERANT");
-                if (a == Action::Enter) return r;
-                if (a == Action::Escape) {
-                    step = Step::Category;
-                    break;
-                }
-                if (blank(typed)) {
-                    step = Step::Artist;
-                    break;
-                }
-                start_search(ed);
-                Text<24> text(typed);
-                int count = 0;
-                TITMAT(ed, text, count);
-                if (count == 0) {
-                    fms_msg(F("NOMATC"));
-                    return r;
-                }
-                SRTLP(ed, count);
-                if (ed.list_full) fms_msg(F("LIMIT"));
-                ed.offered = ed.steps = count;
-                ed.list[0] = 1;
-                ed.walk.at.cart = ed.list[1];
-                r.code = SearchResult::TitleMatches;
-                return r;
-            }
-            case Step::Artist: {
-                fms_msg(F("ENTART"));
-                typed = blanked("ARTIST", n);
-                Action a = fms_edit_in(typed, F("ARTIST"), n, "VERANT");
-                // Esc steps back to the title, however little was typed.
-                if (a == Action::Escape) {
-                    step = Step::Title;
-                    break;
-                }
-                if (a == Action::Enter || blank(typed)) return r;
-                start_search(ed);
-                Text<24> text(typed);
-                int count = 0, nids = 0;
-                std::array<Word, 9> ids{};
-                ARTSRC(ed, text, count, ids, nids);
-                if (nids == 0) {
-                    fms_msg(F("NOMATC"));
-                    return r;
-                }
-                int used = std::min(nids, 9);
-                ARTMAT(ed, ids, used);
-                if (nids > 9) {
-                    r.code = SearchResult::TooManyArtists;
-                    ed.walk.at.cart = line.cart;
-                    return r;
-                }
-                r.code = SearchResult::ArtistMatches;
-                return r;
-            }
+            case Step::Cart: step = cart_step(ed, n, r); break;
+            case Step::Category: step = category_step(ed, n, r); break;
+            case Step::Title: step = title_step(ed, n, r); break;
+            case Step::Artist: step = artist_step(ed, n, r); break;
             case Step::Done: break;
         }
     }
