@@ -44,6 +44,8 @@ int BRKLEN(int clock_number, int k);
 void NBRHRS(Editor& ed);
 /// The length a song counts for on line n: in edition 4 a timed position holding a song of its kind counts a fixed time.
 int counted_length(const Editor& ed, int n, const SONG& song);
+/// The letter of a song's group, A to Z; blank for a song in no group.
+char group_letter(const SONG& song);
 /// A song's artist as its line shows it: the first artist, and the second joined to it, dots for blanks.
 Name artist_text(const SONG& song);
 /// Draws a song on line n: the song's own columns.

@@ -60,7 +60,7 @@ void take_song(Editor& ed, int n, Cart cart, const SONG& song) {
     l.length = counted_length(ed, n, song);
     l.category = song.CAT;
     l.level = digit_or_blank(std::max<int>(song.LV, 1));
-    l.group = song.GRPNUM >= 1 && song.GRPNUM <= 26 ? static_cast<char>(song.GRPNUM + 64) : ' ';
+    l.group = group_letter(song);
     l.type = song.STYPE;
     l.mood = song.MOOD;
     l.tempo = song.TEMPO;
@@ -77,6 +77,10 @@ int counted_length(const Editor& ed, int n, const SONG& song) {
         if (mark == 'U' && song.OPENER == 'U') return 180;
     }
     return song.SNGLEN;
+}
+
+char group_letter(const SONG& song) {
+    return song.GRPNUM >= 1 && song.GRPNUM <= 26 ? static_cast<char>('A' + song.GRPNUM - 1) : ' ';
 }
 
 Name artist_text(const SONG& song) {
@@ -277,9 +281,7 @@ void NBRHRS(Editor& ed) {
     auto fill = [&](const DayGrid& grid, int hour, int first) {
         for (int p = 1; p <= POSITIONS; ++p) {
             SONG song;
-            char group = ' ';
-            if (read_line_song(grid.at(p, hour), song) && song.GRPNUM >= 1 && song.GRPNUM <= 26)
-                group = static_cast<char>(song.GRPNUM + 64);
+            char group = read_line_song(grid.at(p, hour), song) ? group_letter(song) : ' ';
             ed.neighbours[static_cast<std::size_t>(first + p - 1)] = group;
         }
     };

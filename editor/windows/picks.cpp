@@ -61,7 +61,7 @@ void song_rows(const Editor& ed, int i, Cart cart, std::array<RowText, 4>& rows)
     std::string name(artist_text(song).view());
     std::string code = level_code(song);
     TempoTimbre tt = TMPTMB(song.TEMPO, song.TIMBRE);
-    char group = song.GRPNUM >= 1 && song.GRPNUM <= 26 ? static_cast<char>(song.GRPNUM + 64) : ' ';
+    char group = group_letter(song);
 
     RowText& one = rows[0];
     put(one, 1, title.view().substr(0, 20));
