@@ -5,9 +5,6 @@
 namespace kad {
 namespace {
 
-constexpr int PAIRS_PER_RECORD = 128;
-constexpr int QUADS_PER_RECORD = 64;
-constexpr int KEYS_PER_RECORD = 170;
 constexpr long FIRST_SECTION_RECORD = 255;
 
 int top(const SectionLayout& s) { return s.maxcrt - 1; }

@@ -9,8 +9,15 @@
 
 namespace kad {
 
+/// Carts a record of the per-cart pairs (title and album).
+constexpr int PAIRS_PER_RECORD = 128;
+/// Carts a record of the per-cart quadruples (artists).
+constexpr int QUADS_PER_RECORD = 64;
+/// Names a record of the search keys: each key's three letters stand 170 bytes apart.
+constexpr int KEYS_PER_RECORD = 170;
+
 using SectionRecord = std::array<Byte, LP_RECORD>;
-using KeyRecord = std::array<Byte, 510>;
+using KeyRecord = std::array<Byte, 3 * KEYS_PER_RECORD>;
 
 /// Where the sections lie: they follow one another, each sized by the station's counts.
 struct SectionLayout {

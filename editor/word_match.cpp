@@ -17,9 +17,6 @@ namespace kad {
 
 namespace {
 
-constexpr int KEYS_PER_RECORD = 170;
-constexpr int PAIRS_PER_RECORD = 128;
-constexpr int QUADS_PER_RECORD = 64;
 constexpr int MOST_ARTISTS = 9;
 
 // "<" asks for the exact name: the rest moves one place left, and ">" stands for a blank.
