@@ -270,13 +270,6 @@ void file_close(int unit) {
     u = Unit{};
 }
 
-void file_close_delete(int unit) {
-    std::string path = file_path(unit);
-    bool real = find(unit) && !find(unit)->console;
-    file_close(unit);
-    if (real && !path.empty()) ::unlink(path.c_str());
-}
-
 void file_close_range(int lo, int hi) {
     for (int u = std::max(lo, 1); u <= std::min(hi, MaxUnit); ++u) file_close(u);
 }

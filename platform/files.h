@@ -65,8 +65,6 @@ void file_write_line(int unit, std::string_view line);
 void file_write_bytes(int unit, std::string_view bytes);
 
 void file_close(int unit);
-/// Closes the unit and deletes its file.
-void file_close_delete(int unit);
 /// Closes units lo..hi (the runner closes 1 to 49 before a start).
 void file_close_range(int lo, int hi);
 

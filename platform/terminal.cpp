@@ -584,8 +584,6 @@ void cursor_place(int row, int col) {
 }
 void cursor_set_shape(CursorShape s) { shape = s; }
 int cursor_row() { return cursor_at_row; }
-int cursor_col() { return cursor_at_col; }
-CursorShape cursor_shape() { return shape; }
 
 void console_write_line(std::string_view line) {
     if (mode == Mode::Plain) {

@@ -86,10 +86,8 @@ void video_present();
 void video_invalidate();
 void cursor_place(int row, int col);
 void cursor_set_shape(CursorShape shape);
-/// Where the cursor is, and its shape.
+/// The row the cursor stands on.
 int cursor_row();
-int cursor_col();
-CursorShape cursor_shape();
 
 /// Writes a line on the console as DOS wrote to CON: at the cursor, scrolling the screen; without a
 /// terminal a plain line on standard output. Console unit 7 ends here once the terminal is started.
