@@ -259,21 +259,10 @@ void write_hour_records(int h, const PLANNED_HOUR& plan, const DayGrid& grid, co
     write_qtest(qtest_record::QHRPOS(h), QHRPOS{});
 }
 
-}  // namespace
-
-void write_run_file(DayNumber day, const RUN_OPTIONS& options) {
-    LISTS lists;
-    IOLIST('R', lists);
-    ClockTable week;
-    IOCHDR('R', week);
-    const HistoryWindow window = station_window();
-
-    file_close(QTEST_UNIT);
-    file_delete("11QTEST.DAT");
-    Word failed = 0;
-    OPQTST('N', failed);
-    if (failed != 0) fatal("cannot create 11QTEST.DAT: " + file_error_text(last_file_error()));
-
+// The 28 columns of positions (the run's day with two hours on each side) and the hour records of its
+// 24 hours, from the day's grid where the day lies in the ring and the week's clocks.
+void write_columns(DayNumber day, const RUN_OPTIONS& options, const LISTS& lists, const ClockTable& week,
+                   const HistoryWindow& window) {
     for (int c = 1; c <= 28; ++c) {
         COLUMN col = column_of(day, c);
         DayGrid grid;
@@ -297,13 +286,10 @@ void write_run_file(DayNumber day, const RUN_OPTIONS& options) {
         }
         if (c >= 3 && c <= 26) write_hour_records(col.hour, plan, grid, options, lists);
     }
+}
 
-    Table1<Word, CATEGORIES> order = category_order(options, lists);
-    QORDER qorder;
-    qorder.ORDER = order;
-    write_qtest(qtest_record::QORDER, qorder);
-    write_qtest(qtest_record::QRANGE, QRANGE{});
-
+// The run record: the day, the order of the passes and the range of categories; written and returned.
+QRUN write_run_record(DayNumber day, const RUN_OPTIONS& options, const Table1<Word, CATEGORIES>& order) {
     YMD date = day_to_ymd(day);
     QRUN run;
     run.MONTH = static_cast<Word>(date.month);
@@ -327,7 +313,11 @@ void write_run_file(DayNumber day, const RUN_OPTIONS& options) {
     run.CMPDAY = static_cast<Word>(day - 1);
     run.NOREPT = 'N';
     write_qtest(qtest_record::QRUN, run);
+    return run;
+}
 
+// The run's one day entry: its date, and where its plays begin in the ring.
+void write_day_entry(DayNumber day, const QRUN& run, const HistoryWindow& window) {
     QDAYS entry;
     entry.MONTH = run.MONTH;
     entry.DAY = run.DAY;
@@ -341,7 +331,10 @@ void write_run_file(DayNumber day, const RUN_OPTIONS& options) {
     entry.HRLAST = 24;
     entry.CMPDAY = run.CMPDAY;
     write_qtest(qtest_record::QDAYS(1), entry);
+}
 
+// The options record: the reports, the log, shuffling, recycling and the hour preparation.
+void write_options(const RUN_OPTIONS& options, const LISTS& lists) {
     QOPT opt;
     opt.RUNOPT = ' ';
     opt.WSFLAG = options.reports[0];
@@ -359,6 +352,34 @@ void write_run_file(DayNumber day, const RUN_OPTIONS& options) {
     opt.PREP4 = opt.PREP5 = opt.PREP6 = 'N';
     for (int i = 0; i < 4; ++i) opt.RCYHRS[i + 1] = static_cast<Word>(options.recycle_hours[static_cast<std::size_t>(i)]);
     write_qtest(qtest_record::QOPT, opt);
+}
+
+}  // namespace
+
+void write_run_file(DayNumber day, const RUN_OPTIONS& options) {
+    LISTS lists;
+    IOLIST('R', lists);
+    ClockTable week;
+    IOCHDR('R', week);
+    const HistoryWindow window = station_window();
+
+    file_close(QTEST_UNIT);
+    file_delete("11QTEST.DAT");
+    Word failed = 0;
+    OPQTST('N', failed);
+    if (failed != 0) fatal("cannot create 11QTEST.DAT: " + file_error_text(last_file_error()));
+
+    write_columns(day, options, lists, week, window);
+
+    Table1<Word, CATEGORIES> order = category_order(options, lists);
+    QORDER qorder;
+    qorder.ORDER = order;
+    write_qtest(qtest_record::QORDER, qorder);
+    write_qtest(qtest_record::QRANGE, QRANGE{});
+
+    const QRUN run = write_run_record(day, options, order);
+    write_day_entry(day, run, window);
+    write_options(options, lists);
 
     QCTL control;
     control.RCYSW = options.recycle.empty() ? 'N' : 'Y';
