@@ -30,8 +30,7 @@ int fail(arc::Result code, const std::string& why) {
 int restore(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[0].size() != 1) return fail(arc::Usage, "usage: RANVOK DRIVE STATION [FILE ...]");
     const std::string station = arc::upper(args[1]);
-    if (!arc::plain_name(station) || station.find('.') != std::string::npos)
-        return fail(arc::Usage, "\"" + args[1] + "\" cannot name an archive");
+    if (!arc::archive_station_name(station)) return fail(arc::Usage, "\"" + args[1] + "\" cannot name an archive");
     auto drive = drive_directory(args[0][0]);
     if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
     std::string path = resolve_name(station + ".ARC", *drive);

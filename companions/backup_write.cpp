@@ -30,8 +30,7 @@ int fail(arc::Result code, const std::string& why) {
 int backup(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[1].size() != 1) return fail(arc::Usage, "usage: kdnbkp STATION DRIVE [FORMAT parameters]");
     const std::string station = arc::upper(args[0]);
-    if (!arc::plain_name(station) || station.find('.') != std::string::npos)
-        return fail(arc::Usage, "\"" + args[0] + "\" cannot name an archive");
+    if (!arc::archive_station_name(station)) return fail(arc::Usage, "\"" + args[0] + "\" cannot name an archive");
     auto drive = drive_directory(args[1][0]);
     if (!drive) return fail(arc::DriveUnusable, "drive " + args[1] + " is not a diskette drive");
     std::error_code ec;

@@ -131,6 +131,8 @@ bool plain_name(std::string_view name) {
     return true;
 }
 
+bool archive_station_name(std::string_view name) { return plain_name(name) && name.find('.') == std::string_view::npos; }
+
 bool station_file_name(std::string_view name) { return plain_name(name) && name.starts_with("11"); }
 
 void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time) {

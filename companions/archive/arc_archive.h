@@ -45,6 +45,9 @@ Contents decode(std::span<const Byte> bytes);
 /// '_', then optionally '.' and 1 to 3 more.
 bool plain_name(std::string_view name);
 
+/// True for a name that can name a station's archive: a plain name without an extension.
+bool archive_station_name(std::string_view name);
+
 /// True for a plain name of a station file: it begins with "11".
 bool station_file_name(std::string_view name);
 
