@@ -366,6 +366,9 @@ struct HourArtist {
 struct ComparisonIndex {
     bool built = false;
     std::unordered_map<int, std::vector<std::uint16_t>> by_cart, by_artist, by_title;
+    /// The keys of each map by their low 16 bits: most candidates share nothing with the comparison day,
+    /// and a bit answers that before the map is searched.
+    std::vector<bool> has_cart, has_artist, has_title;
 };
 
 /// The songs of the grid by album and by artist (each cell's two), as counts by value 1..: a candidate whose

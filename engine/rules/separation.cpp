@@ -289,18 +289,37 @@ Verdict TYESTD(const Judging& in, int now, int yposition, int yhour) {
     return v;
 }
 
+namespace {
+
+constexpr std::size_t KEY_BITS = 1 << 16;
+
+/// The place of a key among the bits of its map.
+std::size_t key_bit(int key) { return static_cast<std::size_t>(key) & (KEY_BITS - 1); }
+
+} // namespace
+
 void index_comparison_day(Engine& e) {
     ComparisonIndex& index = e.memo.comparison;
     index = ComparisonIndex{};
+    index.has_cart.assign(KEY_BITS, false);
+    index.has_artist.assign(KEY_BITS, false);
+    index.has_title.assign(KEY_BITS, false);
     for (int hour = 1; hour <= 24; ++hour)
         for (int p = 1; p <= 20; ++p) {
             const int y = e.pass.comparison.at(p, hour);
             if (y <= 0) continue;
             const auto place = static_cast<std::uint16_t>((hour - 1) * 20 + p - 1);
             index.by_cart[y].push_back(place);
+            index.has_cart[key_bit(y)] = true;
             for (int a : {CartIndex::of(e.carts.artist1, y), CartIndex::of(e.carts.artist2, y)})
-                if (a != 0) index.by_artist[a].push_back(place);
-            if (const int t = CartIndex::of(e.carts.title, y); t != 0) index.by_title[t].push_back(place);
+                if (a != 0) {
+                    index.by_artist[a].push_back(place);
+                    index.has_artist[key_bit(a)] = true;
+                }
+            if (const int t = CartIndex::of(e.carts.title, y); t != 0) {
+                index.by_title[t].push_back(place);
+                index.has_title[key_bit(t)] = true;
+            }
         }
     index.built = true;
 }
@@ -322,14 +341,15 @@ std::pair<int, int> walk_order(int place, int h, int pos) {
 Verdict indexed_walk(const Judging& in, int pos, int now) {
     const ComparisonIndex& index = in.memo.comparison;
     std::vector<int> places;
-    const auto add = [&](const std::unordered_map<int, std::vector<std::uint16_t>>& map, int key) {
-        if (key == 0) return;
+    const auto add = [&](const std::unordered_map<int, std::vector<std::uint16_t>>& map, const std::vector<bool>& has,
+                         int key) {
+        if (key == 0 || !has[key_bit(key)]) return;
         if (const auto found = map.find(key); found != map.end()) places.insert(places.end(), found->second.begin(), found->second.end());
     };
-    add(index.by_cart, in.song.cart);
-    add(index.by_artist, in.song.artist1);
-    if (in.song.artist2 != in.song.artist1) add(index.by_artist, in.song.artist2);
-    add(index.by_title, in.song.title);
+    add(index.by_cart, index.has_cart, in.song.cart);
+    add(index.by_artist, index.has_artist, in.song.artist1);
+    if (in.song.artist2 != in.song.artist1) add(index.by_artist, index.has_artist, in.song.artist2);
+    add(index.by_title, index.has_title, in.song.title);
     const int h = in.hour.hour;
     std::sort(places.begin(), places.end(),
               [&](int a, int b) { return walk_order(a, h, pos) < walk_order(b, h, pos); });
