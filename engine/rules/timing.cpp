@@ -38,7 +38,7 @@ DaypartHours daypart_hours(const Judging& in, int d) {
     const int to = d < 5 ? b[static_cast<std::size_t>(d)] : b[0] + 24;
     DaypartHours r{std::max(0, to - from), 0};
     for (int x = from; x < to; ++x) {
-        const int hour = (x - 1) % 24 + 1;
+        const int hour = x >= 1 && x <= 48 ? (x > 24 ? x - 24 : x) : (x - 1) % 24 + 1;  // the common case without a division
         if (hour >= 1 && in.memo.hour_marks[static_cast<std::size_t>(hour - 1)] == 'N') ++r.forbidden;
     }
     return r;
@@ -210,8 +210,19 @@ bool still_holds(const TimingMemo::Entry& last, const Judging& in, int pos, cons
         last.upper != in.formats.timing_upper || last.lower != in.formats.timing_lower || last.breaks != a.breaks.items ||
         last.starts != b.starts.items)
         return false;
-    for (int p = 1; p <= positions; ++p)
-        if (!(last.cells[static_cast<std::size_t>(p - 1)] == timing_cell(in.grid.get(column, p)))) return false;
+    if (in.grid.cells.contains(column)) {
+        // Every candidate at a position asks again: the hour's cells are read straight from its column.
+        const auto& cells = in.grid.cells.items[static_cast<std::size_t>(column - 1)].items;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(positions, 0)); ++i) {
+            const GridPosition& g = cells[i];
+            const TimingMemo::Cell& was = last.cells[i];
+            if (was.filled != (g.cart > 0) || was.length != g.length || was.mark != g.mark || was.flag != g.flag)
+                return false;
+        }
+    } else {
+        for (int p = 1; p <= positions; ++p)
+            if (!(last.cells[static_cast<std::size_t>(p - 1)] == timing_cell(in.grid.get(column, p)))) return false;
+    }
     return pos <= positions || last.cells[static_cast<std::size_t>(pos - 1)].flag == in.grid.get(column, pos).flag;
 }
 
