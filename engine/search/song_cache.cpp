@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "data/rotation_lists.h"
@@ -257,6 +258,9 @@ void LDSONG(Engine& e, Cart cart) {
 }
 
 void FLUSHC(Engine& e) {
+    // The changed songs go back by cart, a run of neighbouring records in one write: a record at a time
+    // would cost a read and a write each.
+    std::vector<std::pair<Cart, SONG>> changed;
     for (int i = 0; i < e.cache.used; ++i) {
         const CachedSong& c = e.cache.slots[static_cast<std::size_t>(i)];
         // A song only read holds what the file holds: no engine write reaches the file while it is cached.
@@ -269,7 +273,23 @@ void FLUSHC(Engine& e) {
         r.HRROT = c.song.HRROT;
         r.DPROT = c.song.DPROT;
         r.PLAYS = c.song.PLAYS;
-        write_song(e.cache, c.cart, r);
+        if (c.cart > SETUP.MAXCRT || file_record_length(TUNE_UNIT) != TUNE_RECORD) write_song(e.cache, c.cart, r);
+        else changed.emplace_back(c.cart, r);
+    }
+    std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    constexpr std::size_t LONGEST_RUN = 512;
+    std::vector<Byte> bytes;
+    for (std::size_t first = 0; first < changed.size();) {
+        std::size_t end = first + 1;
+        while (end < changed.size() && end - first < LONGEST_RUN && changed[end].first == changed[end - 1].first + 1) ++end;
+        // Read first, as a single write does, so that bytes no layout names stay as they are.
+        bytes.assign((end - first) * TUNE_RECORD, 0);
+        file_read(TUNE_UNIT, changed[first].first, bytes);
+        for (std::size_t i = first; i < end; ++i)
+            encode(changed[i].second, std::span<Byte>(bytes).subspan((i - first) * TUNE_RECORD, TUNE_RECORD));
+        file_write(TUNE_UNIT, changed[first].first, bytes);
+        for (std::size_t i = first; i < end; ++i) e.cache.file.held[static_cast<std::size_t>(changed[i].first)] = false;
+        first = end;
     }
 }
 
