@@ -102,118 +102,127 @@ std::string checked_name(const std::string& value, const std::string& what, cons
     return v;
 }
 
+// The pieces of a text between the separators, as written; a text without one is one piece.
+std::vector<std::string> pieces(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p <= text.size();) {
+        auto at = text.find(separator, p);
+        out.push_back(text.substr(p, at == std::string::npos ? std::string::npos : at - p));
+        if (at == std::string::npos) break;
+        p = at + 1;
+    }
+    return out;
+}
+
+// The columns the header line names, each with its place; every one must be known and named once, and
+// the six that every song needs must be there.
+std::map<std::string, std::size_t> header_columns(const TextLine& header, const std::string& f) {
+    static const std::vector<std::string> known = {
+        "cart", "title", "artist", "artist2", "album", "label", "cat", "level", "packet", "length",
+        "tempo", "timbre", "mood", "key_in", "key_out", "sounds", "role", "type", "opener", "end",
+        "hold", "appeal", "group", "themes"};
+    const int n = header.number;
+    std::map<std::string, std::size_t> column;
+    std::vector<std::string> written = pieces(header.text, '\t');
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        auto name = key_form(written[i]);
+        if (std::find(known.begin(), known.end(), name) == known.end()) fail(f, n, "unknown column \"" + name + "\"");
+        if (!column.emplace(name, i).second) fail(f, n, "column \"" + name + "\" is named twice");
+    }
+    for (const char* need : {"cart", "title", "artist", "cat", "level", "length"})
+        if (!column.contains(need)) fail(f, n, std::string("the header has no column \"") + need + "\"");
+    return column;
+}
+
+// One song from its line; `cart_lines` holds the line of every cart read so far.
+Song song_of_line(const TextLine& row, const std::string& f, const std::map<std::string, std::size_t>& column,
+                  const Names& names, std::map<int, int>& cart_lines) {
+    const int n = row.number;
+    std::vector<std::string> cells = pieces(row.text, '\t');
+    for (std::string& c : cells) c = trim(c);
+    if (cells.size() > column.size())
+        fail(f, n, "has " + std::to_string(cells.size()) + " columns, the header " + std::to_string(column.size()));
+    auto cell = [&](const char* name) -> std::string {
+        auto it = column.find(name);
+        return it == column.end() || it->second >= cells.size() ? std::string() : cells[it->second];
+    };
+    Song s;
+    s.line = n;
+    s.cart = number_in(cell("cart"), 1, 7500, "the cart", f, n);
+    if (auto [it, fresh] = cart_lines.emplace(s.cart, n); !fresh)
+        fail(f, n, "cart " + std::to_string(s.cart) + " is also on line " + std::to_string(it->second));
+    s.title = upper(checked_name(cell("title"), "the title", f, n));
+    if (s.title.empty()) fail(f, n, "the song has no title");
+    s.artist = upper(checked_name(cell("artist"), "the artist", f, n));
+    if (s.artist.empty()) fail(f, n, "the song has no artist");
+    s.artist2 = upper(checked_name(cell("artist2"), "the second artist", f, n));
+    s.album = upper(checked_name(cell("album"), "the album", f, n));
+    if (auto label = upper(cell("label")); !label.empty()) {
+        auto dash = label.find('-');
+        s.label_code = label.substr(0, dash);
+        s.label_sub = dash == std::string::npos ? "" : label.substr(dash + 1);
+        if (s.label_code.empty() || s.label_code.size() > 4 || s.label_sub.size() > 2)
+            fail(f, n, "a label is an album code of up to four characters and, after a dash, up to two more");
+    }
+    auto cat = upper(cell("cat"));
+    if (cat.size() != 1 || category_number(names, cat[0]) == 0)
+        fail(f, n, "\"" + cat + "\" is no category of categories.txt");
+    s.category = cat[0];
+    s.level = number_in(cell("level"), 1, 3, "the level", f, n);
+    if (auto p = cell("packet"); !p.empty()) {
+        int cn = category_number(names, s.category);
+        s.packet = number_in(p, 0, cn <= 2 ? 245 : 35, "the packet slot", f, n);
+        if (s.packet > 35 && s.level != 1) fail(f, n, "packet slots above 35 hold level 1 songs only");
+    }
+    s.length = minutes_seconds(cell("length"), 32767, "the length", f, n);
+    s.tempo = parse_tempo(cell("tempo"), f, n);
+    s.timbre = parse_timbre(cell("timbre"), f, n);
+    if (auto m = cell("mood"); !m.empty()) s.mood = number_in(m, 0, 5, "the mood intensity", f, n);
+    s.key_in = parse_key(cell("key_in"), f, n);
+    s.key_out = parse_key(cell("key_out"), f, n);
+    s.sounds = upper(cell("sounds"));
+    if (s.sounds.size() > 4 || !std::all_of(s.sounds.begin(), s.sounds.end(), [](char c) {
+            return c >= 'A' && c <= 'Z';
+        }))
+        fail(f, n, "sound codes are up to four letters A to Z, not \"" + s.sounds + "\"");
+    s.role = upper(cell("role"));
+    if (s.role.size() > 2) fail(f, n, "a role is two characters");
+    if (!s.role.empty()) {
+        s.role.resize(2, ' ');
+        bool known_role = std::any_of(names.roles.begin(), names.roles.end(),
+                                      [&](const Role& r) { return r.code == s.role; });
+        if (!known_role) fail(f, n, "role \"" + trim(s.role) + "\" is not named in categories.txt");
+    }
+    if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 4, "the song type", f, n);
+    if (auto o = upper(cell("opener")); !o.empty()) s.opener = one_letter(o, "the opener", f, n);
+    if (auto e = cell("end"); !e.empty()) s.end = one_letter(e, "the end mark", f, n);
+    s.hold = parse_hold(cell("hold"), f, n);
+    s.appeal = parse_appeal(cell("appeal"), f, n);
+    if (auto g = upper(cell("group")); !g.empty()) {
+        if (g.size() != 1 || g[0] < 'A' || g[0] > 'Z') fail(f, n, "an artist group is one letter A to Z");
+        s.group = g[0] - 'A' + 1;
+    }
+    if (auto themes = cell("themes"); !themes.empty()) {
+        for (const std::string& piece : pieces(themes, ',')) {
+            auto t = upper(trim(piece));
+            if (!t.empty()) s.themes.push_back(t);
+        }
+        if (s.themes.size() > 10) fail(f, n, "a song carries at most 10 themes");
+    }
+    return s;
+}
+
 }  // namespace
 
 std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& names) {
     auto file = read_text_file(dir, "songs.tsv", true, true);
     const std::string& f = file.name;
     if (file.lines.empty()) fail(f, 0, "holds no header line");
-    static const std::vector<std::string> known = {
-        "cart", "title", "artist", "artist2", "album", "label", "cat", "level", "packet", "length",
-        "tempo", "timbre", "mood", "key_in", "key_out", "sounds", "role", "type", "opener", "end",
-        "hold", "appeal", "group", "themes"};
-    std::map<std::string, std::size_t> column;
-    {
-        const auto& [n, text] = file.lines.front();
-        std::size_t i = 0;
-        for (std::size_t p = 0; p <= text.size(); ++i) {
-            auto tab = text.find('\t', p);
-            auto name = key_form(text.substr(p, tab == std::string::npos ? std::string::npos : tab - p));
-            if (std::find(known.begin(), known.end(), name) == known.end())
-                fail(f, n, "unknown column \"" + name + "\"");
-            if (!column.emplace(name, i).second) fail(f, n, "column \"" + name + "\" is named twice");
-            if (tab == std::string::npos) break;
-            p = tab + 1;
-        }
-        for (const char* need : {"cart", "title", "artist", "cat", "level", "length"})
-            if (!column.contains(need)) fail(f, n, std::string("the header has no column \"") + need + "\"");
-    }
+    const std::map<std::string, std::size_t> column = header_columns(file.lines.front(), f);
     std::vector<Song> songs;
     std::map<int, int> cart_lines;
-    for (std::size_t li = 1; li < file.lines.size(); ++li) {
-        const auto& [n, text] = file.lines[li];
-        std::vector<std::string> cells;
-        for (std::size_t p = 0; p <= text.size();) {
-            auto tab = text.find('\t', p);
-            cells.push_back(trim(text.substr(p, tab == std::string::npos ? std::string::npos : tab - p)));
-            if (tab == std::string::npos) break;
-            p = tab + 1;
-        }
-        if (cells.size() > column.size())
-            fail(f, n, "has " + std::to_string(cells.size()) + " columns, the header " +
-                           std::to_string(column.size()));
-        auto cell = [&](const char* name) -> std::string {
-            auto it = column.find(name);
-            return it == column.end() || it->second >= cells.size() ? std::string() : cells[it->second];
-        };
-        Song s;
-        s.line = n;
-        s.cart = number_in(cell("cart"), 1, 7500, "the cart", f, n);
-        if (auto [it, fresh] = cart_lines.emplace(s.cart, n); !fresh)
-            fail(f, n, "cart " + std::to_string(s.cart) + " is also on line " + std::to_string(it->second));
-        s.title = upper(checked_name(cell("title"), "the title", f, n));
-        if (s.title.empty()) fail(f, n, "the song has no title");
-        s.artist = upper(checked_name(cell("artist"), "the artist", f, n));
-        if (s.artist.empty()) fail(f, n, "the song has no artist");
-        s.artist2 = upper(checked_name(cell("artist2"), "the second artist", f, n));
-        s.album = upper(checked_name(cell("album"), "the album", f, n));
-        if (auto label = upper(cell("label")); !label.empty()) {
-            auto dash = label.find('-');
-            s.label_code = label.substr(0, dash);
-            s.label_sub = dash == std::string::npos ? "" : label.substr(dash + 1);
-            if (s.label_code.empty() || s.label_code.size() > 4 || s.label_sub.size() > 2)
-                fail(f, n, "a label is an album code of up to four characters and, after a dash, up to two more");
-        }
-        auto cat = upper(cell("cat"));
-        if (cat.size() != 1 || category_number(names, cat[0]) == 0)
-            fail(f, n, "\"" + cat + "\" is no category of categories.txt");
-        s.category = cat[0];
-        s.level = number_in(cell("level"), 1, 3, "the level", f, n);
-        if (auto p = cell("packet"); !p.empty()) {
-            int cn = category_number(names, s.category);
-            s.packet = number_in(p, 0, cn <= 2 ? 245 : 35, "the packet slot", f, n);
-            if (s.packet > 35 && s.level != 1) fail(f, n, "packet slots above 35 hold level 1 songs only");
-        }
-        s.length = minutes_seconds(cell("length"), 32767, "the length", f, n);
-        s.tempo = parse_tempo(cell("tempo"), f, n);
-        s.timbre = parse_timbre(cell("timbre"), f, n);
-        if (auto m = cell("mood"); !m.empty()) s.mood = number_in(m, 0, 5, "the mood intensity", f, n);
-        s.key_in = parse_key(cell("key_in"), f, n);
-        s.key_out = parse_key(cell("key_out"), f, n);
-        s.sounds = upper(cell("sounds"));
-        if (s.sounds.size() > 4 || !std::all_of(s.sounds.begin(), s.sounds.end(), [](char c) {
-                return c >= 'A' && c <= 'Z';
-            }))
-            fail(f, n, "sound codes are up to four letters A to Z, not \"" + s.sounds + "\"");
-        s.role = upper(cell("role"));
-        if (s.role.size() > 2) fail(f, n, "a role is two characters");
-        if (!s.role.empty()) {
-            s.role.resize(2, ' ');
-            bool known_role = std::any_of(names.roles.begin(), names.roles.end(),
-                                          [&](const Role& r) { return r.code == s.role; });
-            if (!known_role) fail(f, n, "role \"" + trim(s.role) + "\" is not named in categories.txt");
-        }
-        if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 4, "the song type", f, n);
-        if (auto o = upper(cell("opener")); !o.empty()) s.opener = one_letter(o, "the opener", f, n);
-        if (auto e = cell("end"); !e.empty()) s.end = one_letter(e, "the end mark", f, n);
-        s.hold = parse_hold(cell("hold"), f, n);
-        s.appeal = parse_appeal(cell("appeal"), f, n);
-        if (auto g = upper(cell("group")); !g.empty()) {
-            if (g.size() != 1 || g[0] < 'A' || g[0] > 'Z') fail(f, n, "an artist group is one letter A to Z");
-            s.group = g[0] - 'A' + 1;
-        }
-        if (auto themes = cell("themes"); !themes.empty()) {
-            for (std::size_t p = 0; p <= themes.size();) {
-                auto comma = themes.find(',', p);
-                auto t = upper(trim(themes.substr(p, comma == std::string::npos ? std::string::npos : comma - p)));
-                if (!t.empty()) s.themes.push_back(t);
-                if (comma == std::string::npos) break;
-                p = comma + 1;
-            }
-            if (s.themes.size() > 10) fail(f, n, "a song carries at most 10 themes");
-        }
-        songs.push_back(s);
-    }
+    for (std::size_t li = 1; li < file.lines.size(); ++li)
+        songs.push_back(song_of_line(file.lines[li], f, column, names, cart_lines));
     if (songs.empty()) fail(f, 0, "holds no song");
     return songs;
 }
