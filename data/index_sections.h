@@ -25,9 +25,13 @@ struct SectionLayout {
     int titles = 0;  ///< NT
 };
 
+/// The record of 11LP.DAT that holds a cart's pair.
 long pair_record(const SectionLayout& s, Cart cart);
+/// The record that holds a cart's quadruple.
 long quad_record(const SectionLayout& s, Cart cart);
+/// The record that holds a title's search key.
 long title_key_record(const SectionLayout& s, int title);
+/// The record that holds an artist's search key.
 long artist_key_record(const SectionLayout& s, int artist);
 
 /// Per-cart pairs, 128 carts a record: 'F' reads the record and returns the cart's words, 'W' sets them,

@@ -44,6 +44,7 @@ bool file_open(int unit, std::string_view name, int record_length, OpenHow how, 
 /// nothing, and "PRN" is the printer (KADENTRA_PRINTER, added to; without one the open fails with ENODEV).
 bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how = OpenHow::CreateIfMissing);
 
+/// True when a file is open on the unit.
 bool file_is_open(int unit);
 /// The path the unit was opened on, for messages.
 std::string file_path(int unit);
@@ -64,17 +65,20 @@ void file_write_line(int unit, std::string_view line);
 /// Writes bytes to a text unit as they are (printer control strings).
 void file_write_bytes(int unit, std::string_view bytes);
 
+/// Closes the unit, a text file synced first; a unit with nothing open is left as it is.
 void file_close(int unit);
 /// Closes units lo..hi (the runner closes 1 to 49 before a start).
 void file_close_range(int lo, int hi);
 
 /// The errno of the last failed file operation, and its text.
 int last_file_error();
+/// The text of an errno, as the messages show it.
 std::string file_error_text(int err);
 
 /// The path of an existing entry of `dir` whose name equals `name` without regard to case; `dir/name` as
 /// given when there is none. A name with a directory part is resolved in that directory.
 std::string resolve_name(std::string_view name, std::string_view dir = ".");
+/// True when a plain file of that name exists, the name matched without regard to case.
 bool file_exists(std::string_view name);
 /// The local date and time of a file's last write; nothing when it cannot be read.
 std::optional<std::tm> file_write_time(std::string_view path);
@@ -85,10 +89,12 @@ int file_delete(std::string_view name);
 std::vector<std::string> find_files(std::string_view pattern, std::string_view dir = ".");
 /// True when the pattern ("*.PRN", "11TUNE.DAT") matches the name as DOS would, without regard to case.
 bool dos_match(std::string_view pattern, std::string_view name);
+/// True for a name DOS could hold: up to eight characters, optionally a dot and up to three, no blank or wildcard.
 bool is_8_3_name(std::string_view name);
 
 /// Where console lines go (unit 7 and the data layer's fault messages); the terminal layer sets it.
 void set_console_sink(std::function<void(std::string_view)> sink);
+/// Sends one line to the console sink.
 void console_line(std::string_view line);
 
 }  // namespace kad

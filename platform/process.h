@@ -64,7 +64,9 @@ ChildResult open_user_shell(std::string_view hint = {});
 
 /// The value of an environment variable, if it is set.
 std::optional<std::string> env_get(const std::string& name);
+/// Sets an environment variable for this process and the programs it starts.
 void env_set(const std::string& name, const std::string& value);
+/// Removes an environment variable.
 void env_unset(const std::string& name);
 
 /// Ends the program at once with the exit code: the terminal is given back, files are not closed.

@@ -84,7 +84,9 @@ inline Cell& video_cell(int row, int col) {
 void video_present();
 /// Forgets what the terminal shows, so that the next present() draws every cell (Ctrl-R, a resize).
 void video_invalidate();
+/// Puts the cursor on a cell, rows and columns from 0.
 void cursor_place(int row, int col);
+/// Sets the cursor's shape; Hidden takes it off the screen.
 void cursor_set_shape(CursorShape shape);
 /// The row the cursor stands on.
 int cursor_row();
@@ -100,11 +102,14 @@ KeyCode key_read();
 bool key_waiting();
 /// Queues keys ahead of the keyboard: tests, and programs that feed themselves a key.
 void key_push(KeyCode key);
+/// Queues each byte of the text as one key; control bytes are Enter, Tab, Esc and the Ctrl keys.
 void key_push_text(std::string_view typed);
+/// Drops every queued key.
 void key_clear_queue();
 
 /// The Caps Lock stand-in that letters typed on the keyboard are given (see platform/keys.h).
 bool caps_lock();
+/// Sets the Caps Lock stand-in.
 void set_caps_lock(bool on);
 
 /// Ctrl-C, Ctrl-Break, SIGHUP and SIGTERM store 1 in the flag from then on (null stops it).

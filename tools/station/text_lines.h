@@ -34,6 +34,7 @@ std::vector<std::string> words(std::string_view text, const std::string& file, i
 
 /// Blanks trimmed at both ends.
 std::string trim(std::string_view s);
+/// Letters a to z made upper case.
 std::string upper(std::string_view s);
 /// Lower case with runs of blanks made one blank: the way setting names are compared.
 std::string key_form(std::string_view s);
