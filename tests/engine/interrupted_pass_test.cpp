@@ -213,9 +213,9 @@ TEST_F(InterruptedPass, SigtermAndSighupEndThePassInOrderAndStartNothing) {
     }
 }
 
-// The program before the engine (here an engine of a short pass, whose next program waits a moment and
-// then starts the long one, as the run driver starts a pass) has handed the terminal over when Ctrl-C is
-// typed: the key waits in the terminal until the engine sets up its break, which takes it.
+// The program before the engine (here an engine of a short pass, whose next program waits until the key
+// is typed and then starts the long one, as the run driver starts a pass) has handed the terminal over
+// when Ctrl-C is typed: the key waits in the terminal until the engine sets up its break, which takes it.
 TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItReaches) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     const fs::path first = dir.path() / "first", first_programs = dir.path() / "first-programs";
@@ -224,7 +224,8 @@ TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItRe
     fs::copy_file(programs / "MURZEL", first_programs / "MURZEL");
     std::ofstream(first_programs / "PADRIM") << "#!/bin/sh\n"
                                              << ": > " << quoted(dir.path() / "handing") << "\n"
-                                             << "sleep 2\n"
+                                             << "while [ ! -e " << quoted(dir.path() / "typed") << " ]; do sleep 0.05; done\n"
+                                             << "sleep 0.2\n"
                                              << "cd " << quoted(station) << " && exec " << quoted(programs / "MURZEL") << "\n";
     fs::permissions(first_programs / "PADRIM", fs::perms::owner_all);
     EngineRun short_run;
@@ -240,6 +241,7 @@ TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItRe
     EnginePane p(dir.path(), first, quoted(first_programs / "MURZEL"), "kad-engine-handover");
     ASSERT_TRUE(TmuxPane::wait([&] { return fs::exists(dir.path() / "handing"); }, 60)) << p.pane().screen();
     p.pane().keys("C-c");
+    std::ofstream(dir.path() / "typed").close();  // the hand-over goes on only once the key is typed
     EXPECT_EQ(p.exit_line(), "EXIT=0");
     EXPECT_NE(p.pane().screen().find("PROGRAM INTERRUPTED AT YOUR REQUEST"), std::string::npos) << p.pane().screen();
     EXPECT_EQ(read_text(station / "started"), "MAIN\n") << "the long pass ran to its end";
