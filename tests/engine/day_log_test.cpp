@@ -31,13 +31,7 @@ class DayLog : public ::testing::Test {
         SETUP.HRSTYL = 1;
         SETUP.PRTMOD = 2;
         IOSTN('W', SETUP);
-        Word failed = 0;
-        OPQTST('O', failed);
-        QOPT o;
-        read_qtest(qtest_record::QOPT, o);
-        o.LOGSWB = 1;  // console on, lines to a print file
-        o.LOGMOD = 101;
-        write_qtest(qtest_record::QOPT, o);
+        set_log_switches(1, 101);  // console on, lines to a print file
         if (last_pass) {
             QRUN q;
             read_qtest(qtest_record::QRUN, q);

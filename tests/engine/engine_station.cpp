@@ -18,6 +18,16 @@ void close_station() {
     file_close_range(1, 49);
 }
 
+void set_log_switches(Byte switches, std::optional<Byte> mode) {
+    Word failed = 0;
+    OPQTST('O', failed);
+    QOPT o;
+    read_qtest(qtest_record::QOPT, o);
+    o.LOGSWB = switches;
+    if (mode) o.LOGMOD = *mode;
+    write_qtest(qtest_record::QOPT, o);
+}
+
 void write_engine_run(const EngineRun& run) {
     write_tiny_station(run.station);
     const TinyStation& st = run.station;

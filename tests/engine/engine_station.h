@@ -2,6 +2,7 @@
 // A tiny station ready for one engine pass: the station's files and a prepared run work file.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct EngineRun {
 
 /// Writes the station, 11TA.DAT and 11QTEST.DAT into the current directory.
 void write_engine_run(const EngineRun& run);
+
+/// Opens the run work file and sets the run's log switches (and its log mode, when given) in QOPT; the
+/// file stays open.
+void set_log_switches(Byte switches, std::optional<Byte> mode = std::nullopt);
 
 /// Closes every unit the pass left open.
 void close_station();

@@ -72,12 +72,7 @@ void write_long_run(const EngineRun& run) {
     IOSECT('W', lists, FMTTAB);
     IOCTAB('W', FMTTAB);
     file_close(LP_UNIT);
-    Word failed = 0;
-    OPQTST('O', failed);
-    QOPT o;
-    read_qtest(qtest_record::QOPT, o);
-    o.LOGSWB = 11;  // the log on the console, no print
-    write_qtest(qtest_record::QOPT, o);
+    set_log_switches(11);  // the log on the console, no print
     QPOL policy;
     policy.min_priority = 10;  // no rejection lines: the placements stay in sight
     write_qtest(qtest_record::QPOL, policy);

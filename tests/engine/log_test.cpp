@@ -99,12 +99,7 @@ void foreign_station(const EngineRun& run) {
     SETUP.LANG = 2;
     SETUP.PRTMOD = 2;
     IOSTN('W', SETUP);
-    Word failed = 0;
-    OPQTST('O', failed);
-    QOPT o;
-    read_qtest(qtest_record::QOPT, o);
-    o.LOGSWB = 101;  // lines to a print file, none to the console
-    write_qtest(qtest_record::QOPT, o);
+    set_log_switches(101);  // lines to a print file, none to the console
     close_station();
 }
 
