@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
+#include "data/day_schedule.h"
 #include "data/hour_update.h"
 #include "editor/editor.h"
 #include "platform/fatal.h"
@@ -72,5 +74,17 @@ class EditorTest : public ::testing::Test {
     TempDir dir;
     Editor ed;
 };
+
+/// The carts the station stores for an hour of a day.
+inline std::array<Word, 20> stored_hour(DayNumber day, int hour) {
+    DayGrid grid;
+    HourTables tables;
+    file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
+    read_day(day, grid, tables);
+    file_close(LP_UNIT);
+    std::array<Word, 20> carts{};
+    for (int p = 1; p <= 20; ++p) carts[static_cast<std::size_t>(p - 1)] = grid.at(p, hour);
+    return carts;
+}
 
 }  // namespace kad

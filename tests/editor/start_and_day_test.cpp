@@ -11,18 +11,6 @@
 namespace kad {
 namespace {
 
-// The carts the station stores for an hour of a day.
-std::array<Word, 20> stored_hour(DayNumber day, int hour) {
-    DayGrid grid;
-    HourTables tables;
-    file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
-    read_day(day, grid, tables);
-    file_close(LP_UNIT);
-    std::array<Word, 20> carts{};
-    for (int p = 1; p <= 20; ++p) carts[static_cast<std::size_t>(p - 1)] = grid.at(p, hour);
-    return carts;
-}
-
 TEST_F(EditorTest, OpensTheOldestDayOfAnEmptyWindowAndLeavesForTheMenuOnEsc) {
     EXPECT_EQ(run({BiosKey::Esc}), "MAIN 4");
     EXPECT_EQ(ed.day, ed.window.base_day - 35);

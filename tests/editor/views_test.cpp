@@ -11,18 +11,6 @@
 namespace kad {
 namespace {
 
-// The carts the station stores for an hour of a day.
-std::array<Word, 20> stored_hour(DayNumber day, int hour) {
-    DayGrid grid;
-    HourTables tables;
-    file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
-    read_day(day, grid, tables);
-    file_close(LP_UNIT);
-    std::array<Word, 20> carts{};
-    for (int p = 1; p <= 20; ++p) carts[static_cast<std::size_t>(p - 1)] = grid.at(p, hour);
-    return carts;
-}
-
 class OverviewTest : public EditorTest {
   protected:
     /// The overview's cell of a column (1..4) and position (1..20): the pick mark and the 17 cells after it.
