@@ -9,7 +9,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "data/day_schedule.h"
+#include "data/hour_update.h"
+#include "data/songs.h"
+#include "data/station_files.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -105,5 +110,22 @@ class MenuTest : public ::testing::Test {
 
     TempDir dir;
 };
+
+/// Schedules CARTS into an hour of a day through the hour update, as the editor saves an hour.
+inline HourChange schedule_hour(const YMD& date, int hour, const std::vector<Word>& carts) {
+    LISTS lists;
+    IOLIST('R', lists);
+    DayGrid grid;
+    HourTables tables;
+    IODAY('R', date.year, date.month, date.day, grid, tables);
+    HourCarts next{};
+    for (std::size_t i = 0; i < carts.size(); ++i) next[i] = carts[i];
+    SPLIST_TABLE splist;
+    SongStore songs = song_file_store();
+    HistoryWindow window = station_window();
+    HourUpdate work{songs, lists, splist, window, {date.year, date.month, date.day, hour}};
+    int base = (35 - (window.base_day - day_from_ymd(date.year, date.month, date.day))) * 480 + hour * 20;
+    return HRCHG(work, base, grid, next, tables);
+}
 
 }  // namespace kad

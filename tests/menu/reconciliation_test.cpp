@@ -34,19 +34,7 @@ class Reconcile : public MenuTest {
         fms_init('C', 'N');
     }
     static void schedule(const YMD& date, int hour, std::vector<Word> carts) {
-        LISTS lists;
-        IOLIST('R', lists);
-        DayGrid grid;
-        HourTables tables;
-        IODAY('R', date.year, date.month, date.day, grid, tables);
-        HourCarts next{};
-        for (std::size_t i = 0; i < carts.size(); ++i) next[i] = carts[i];
-        SPLIST_TABLE splist;
-        SongStore songs = song_file_store();
-        HistoryWindow window = station_window();
-        HourUpdate work{songs, lists, splist, window, {date.year, date.month, date.day, hour}};
-        int base = (35 - (window.base_day - day_from_ymd(date.year, date.month, date.day))) * 480 + hour * 20;
-        ASSERT_EQ(HRCHG(work, base, grid, next, tables), HourChange::Applied);
+        ASSERT_EQ(schedule_hour(date, hour, carts), HourChange::Applied);
     }
     /// The hour as stored, with its minutes, after the screen has closed its files.
     struct Stored {

@@ -38,19 +38,7 @@ class ScreensOnRandomKeys : public MenuTest {
         for (auto [date, hour, carts] : {std::tuple{YMD{26, 3, 15}, 11, std::vector<Word>{1, 4, 5}},
                                          std::tuple{YMD{26, 3, 15}, 24, std::vector<Word>{7, 1}},
                                          std::tuple{YMD{26, 3, 14}, 1, std::vector<Word>{5, 7, 4, 1}}}) {
-            LISTS lists;
-            IOLIST('R', lists);
-            DayGrid grid;
-            HourTables tables;
-            IODAY('R', date.year, date.month, date.day, grid, tables);
-            HourCarts next{};
-            for (std::size_t i = 0; i < carts.size(); ++i) next[i] = carts[i];
-            SPLIST_TABLE splist;
-            SongStore songs = song_file_store();
-            HistoryWindow window = station_window();
-            HourUpdate work{songs, lists, splist, window, {date.year, date.month, date.day, hour}};
-            int base = (35 - (window.base_day - day_from_ymd(date.year, date.month, date.day))) * 480 + hour * 20;
-            HRCHG(work, base, grid, next, tables);
+            schedule_hour(date, hour, carts);
         }
         file_close_range(1, 49);
         fms_init('C', 'N');
