@@ -127,15 +127,20 @@ TEST_F(PrintManager, CopiesToADirectoryButNeverToACommand) {
     EXPECT_NE(message().find("The file is copied"), std::string::npos) << "the list's help hides it: " << message();
     EXPECT_FALSE(fs::exists("REPORTS"));
 
-    // A path from the root is a place too, typed as it comes from the keyboard.
+    // A path from the root is a place on the station's own drive; this machine's paths are no places.
     fs::create_directories("Kept/all");
-    std::string root_path = (fs::current_path() / "Kept" / "all").string();
+    key_clear_queue();
+    type("C\\KEPT\\ALL\r");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(bytes_of("Kept/all/2E905L33.PRN"), "the report\n");
+    EXPECT_NE(message().find("The file is copied"), std::string::npos) << message();
+    std::string root_path = (fs::current_path() / "Kept").string();
     for (char& c : root_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     key_clear_queue();
     type("C" + root_path + "\r");
     EXPECT_FALSE(run());
-    EXPECT_EQ(bytes_of("Kept/all/2E905L33.PRN"), "the report\n");
-    EXPECT_NE(message().find("The file is copied"), std::string::npos) << message();
+    EXPECT_NE(message().find("not to a command"), std::string::npos) << message();
+    EXPECT_FALSE(fs::exists("Kept/2E905L33.PRN"));
 
     // A copy that fails says so.
     key_clear_queue();
