@@ -225,7 +225,7 @@ std::optional<Command> bak_restore_cmd(char drive, const std::vector<std::string
         }
     }
     CommandLine command = plain_command("RANVOK", {std::string(1, drive), station});
-    std::size_t length = std::string_view("RANVOK ").size() + 2 + station.size();
+    std::size_t length = command.name.size() + 1 + 1 + 1 + station.size();  // "RANVOK A STATION" so far
     int taken = 0;
     for (const std::string& name : names) {
         if (taken == MOST_RESTORED_AT_ONCE || length > LONGEST_RESTORE_COMMAND) break;

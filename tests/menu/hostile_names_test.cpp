@@ -144,10 +144,11 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
         m.push_back(lp);
         return m;
     };
-    auto setting = [&](const char* calls, char band) {
+    auto setting = [&](const char* calls, char band, char drive_letter = 'A') {
         return [=, this] {
             SETUP.CALLS = Text<4>(calls);
             SETUP.BAND = band;
+            SETUP.DRIVE = drive_letter;
             write_setup();
         };
     };
@@ -215,6 +216,7 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
         {"call letters K>ZZ", setting("K>ZZ", 'F'), menu, "1", "BACKUP FAILED"},
         {"call letters ../X", setting("../X", 'F'), menu, "1", "BACKUP FAILED"},
         {"band >", setting("KTST", '>'), menu, "1", "BACKUP FAILED"},
+        {"backup drive >", setting("KTST", 'F', '>'), menu, "2\r\x02", "not a diskette drive"},
     };
 
     const auto first_setup = SETUP;
