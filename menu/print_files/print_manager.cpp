@@ -306,7 +306,8 @@ void DOMARK(PrintFileList& list) {
     int marked = 0;
     for (char& mark : list.marks)
         if (mark == 'P' && ++marked > MOST_PRINTED_AT_ONCE) mark = ' ';
-    fms_msg(marked <= MOST_PRINTED_AT_ONCE ? "PRINTI" : "ONLY 8");
+    bool cut = marked > MOST_PRINTED_AT_ONCE;
+    fms_msg(cut ? "ONLY 8" : "PRINTI");
 
     bool print_failed = false, delete_failed = false;
     for (std::size_t i = 0; i < list.names.size();) {
@@ -325,7 +326,8 @@ void DOMARK(PrintFileList& list) {
     }
     if (delete_failed) fms_msg_wait("DELNO");
     if (print_failed) fms_msg_wait("PRNTNO");
-    fms_msg("DONE");
+    // Marks cleared unprinted are what the operator must learn: that message stays in place of DONE.
+    fms_msg(cut ? "ONLY 8" : "DONE");
 }
 
 void PRTMGR() {

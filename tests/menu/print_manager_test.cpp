@@ -88,6 +88,22 @@ TEST_F(PrintManager, WhatTheMarksDidStaysShownOverTheList) {
     EXPECT_NE(screen().find("Files   1"), std::string::npos) << screen();
 }
 
+TEST_F(PrintManager, MoreThanEightToPrintIsSaidAndStaysShown) {
+    setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
+    for (int i = 1; i <= 9; ++i) file("2E9" + std::to_string(10 + i) + "L33.PRN");
+    struct Case {
+        int marked;
+        const char* shown;
+    };
+    for (Case c : {Case{8, "Done"}, Case{9, "Only the first 8 marked files"}}) {
+        key_clear_queue();
+        for (int i = 0; i < c.marked; ++i) type("P");
+        type("\rG");
+        EXPECT_FALSE(run());
+        EXPECT_EQ(message().substr(0, std::string(c.shown).size()), c.shown) << c.marked;
+    }
+}
+
 TEST_F(PrintManager, OfMoreThanTwoHundredTheNewestWrittenAreListed) {
     // The oldest written file has the name that would sort first; it is the one left out.
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
