@@ -553,7 +553,7 @@ TEST_F(Fallbacks, AFallbackWithNoSongAtItsLevelGivesThePositionItsOwnRequestBack
     }
 }
 
-TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne) {
+TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheCategorysFirstOpenPositionThatHasOne) {
     struct Case {
         const char* name;
         int pos;       ///< where the search stands
@@ -569,11 +569,13 @@ TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLRPOS(*e);
-        e->grid.status[1] = Text<20>("AAAA");
+        // Position 2 is B's, left open as a special pass leaves it: its own fallback is not A's.
+        e->grid.status[1] = Text<20>("ABAA");
         e->search = {};
         TRYCLR(*e);
         e->song.letter = 'A';
         e->song.category = 1;
+        fallback(2, 'C', '1', '3');
         fallback(3, 'B', '1', c.drop);
         if (c.tried) {
             e->song.cart = 4;
@@ -586,7 +588,7 @@ TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne
         EXPECT_EQ(DROPRI(*e), Status::SearchAgain);
         EXPECT_EQ(e->song.cart, 7);
         EXPECT_EQ(e->song.letter, 'B');
-        EXPECT_EQ(status(), "AABA");
+        EXPECT_EQ(status(), "ABBA");
         EXPECT_EQ(e->search.DRPLVL, 0);
         EXPECT_EQ(e->search.POS, 0);
     }
