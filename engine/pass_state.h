@@ -190,6 +190,8 @@ struct HourSetup {
     QHRB b;
     std::array<Byte, 12> TGTREQ{};   ///< the hour's target-market digits 0..9
     Text<20> marks;                  ///< blank = open for the category, 'F' = closed
+    Text<20> fallen_back;            ///< 'Y' = a fallback of the category turned the position over in this
+                                     ///< hour, and no search for the fallback has given it up yet
     Table1<Text<7>, 20> work;        ///< opener, two sound codes, two clock moods, saved mark, level request
     Table1<Word, 20> clock_artist;   ///< CLKART saved per position
     std::array<Word, 30> DPXLST{};   ///< carts that failed daypart rotation in this hour

@@ -380,6 +380,7 @@ Cart CATFBK(Engine& e) {
         if (!found) e.song.letter = g.fallback_category;
         found = true;
         e.grid.status[h][static_cast<std::size_t>(i - 1)] = g.fallback_category;
+        e.hour.fallen_back[static_cast<std::size_t>(i - 1)] = 'Y';
         request = g.level_request;
         g.level_request = g.fallback_level;
         s.POS = i;

@@ -632,5 +632,53 @@ TEST_F(Fallbacks, TheFallbackCategoryStaysCurrentForTheRestOfTheSearch) {
     EXPECT_EQ(e->grid.get(3, 2).category, 'B');
 }
 
+TEST_F(Fallbacks, PositionsAFallbackTurnedOverAreSearchedForAfterItsFirstPlacement) {
+    // No A song fits the hour. Positions 2 and 3 fall back to B at once, position 4 to C once the
+    // priority has dropped. B's first song goes to position 2; position 3, now B's, gets a search of its
+    // own as B. Where B has no second song that search gives position 3 up, and A's own search goes on
+    // with no fallback in use, so that position 4 can still fall back.
+    struct Case {
+        const char* name;
+        bool second_b;
+        std::array<Cart, 4> carts;
+    };
+    const Case cases[] = {
+        {"B has a song for each", true, {0, 7, 9, 8}},
+        {"B has one song", false, {0, 7, 0, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.station.songs.resize(7);
+        run.station.songs.push_back(TinySong{8, 'C', 1, 0, 1, 0});
+        if (c.second_b) run.station.songs.push_back(TinySong{9, 'B', 1, 0, 1, 0});
+        run.station.maxcrt = static_cast<int>(run.station.songs.size());
+        run.last_hour = 1;
+        run.quota = {{'A', 0}};
+        run.requests.clear();
+        for (const auto& [p, f, drop] : {std::tuple{2, 'B', '1'}, {3, 'B', '1'}, {4, 'C', '2'}}) {
+            QPOS_SHORT q;
+            q.START = static_cast<Word>(120 + (p - 1) * 3);
+            q.END = static_cast<Word>(q.START + 3);
+            q.LEVEL = '1';
+            q.FALLBACK_CAT = f;
+            q.FALLBACK_LEVEL = '1';
+            q.FALLBACK_DROP = drop;
+            run.requests.emplace_back(qtest_record::hour_position(1, p), q);
+        }
+        close_station();
+        e = std::make_unique<Engine>();
+        load();
+        SONG song;
+        for (Cart a = 1; a <= 6; ++a) {
+            IOTUNE('R', a, song);
+            song.HRMASK.fill(0x80);
+            CSHSTO(*e, a, song);
+        }
+        fill_positions(*e);
+        for (int p = 1; p <= 4; ++p) EXPECT_EQ(e->pass.day_grid.at(p, 1), c.carts[static_cast<std::size_t>(p - 1)]) << p;
+        EXPECT_EQ(status(), "ABBC");  // a position given up keeps its fallback's letter
+    }
+}
+
 } // namespace
 } // namespace kad
