@@ -68,6 +68,24 @@ bool has_open_position(const Engine& e) {
     return false;
 }
 
+/// The positions of the hour that a special pass is to fill for the category: open and reserved to it.
+Text<20> reserved_positions(const Engine& e) {
+    Text<20> reserved;
+    for (int p = 1; p <= e.hour.positions; ++p) {
+        const auto i = static_cast<std::size_t>(p - 1);
+        if (e.hour.marks[i] == ' ' && e.grid.status_of(e.hour.hour, p) == e.pass.letter) reserved[i] = 'Y';
+    }
+    return reserved;
+}
+
+/// How many of the reserved positions the hour leaves without a song.
+int left_empty(const Engine& e, const Text<20>& reserved) {
+    int empty = 0;
+    for (int p = 1; p <= 20; ++p)
+        if (reserved[static_cast<std::size_t>(p - 1)] == 'Y' && e.pass.day_grid.at(p, e.hour.hour) == 0) ++empty;
+    return empty;
+}
+
 void mark_closed(Engine& e, int pos) {
     if (pos >= 1 && pos <= 20) e.hour.marks[static_cast<std::size_t>(pos - 1)] = 'F';
 }
@@ -295,6 +313,7 @@ void schedule_hour(Engine& e, int h) {
                 hour.TGTREQ[i] = static_cast<Byte>(d >= '0' && d <= '9' ? d - '0' : 0);
             }
         CLRPOS(e);
+        const Text<20> reserved = reserved_positions(e);
         e.song.cart = 0;
         e.search.stop = false;
         const KICK_BACK& kick = pass.control.kick[c];
@@ -304,6 +323,7 @@ void schedule_hour(Engine& e, int h) {
         }
         fill_positions(e);
         if (pass.SPCPAS == 0) e.counts.unfilled += std::max(0, hour.quota_now - hour.placed);
+        else e.counts.unfilled += left_empty(e, reserved);
     }
     if (recycling) UNRCYC(e);
 }

@@ -317,7 +317,8 @@ struct Counters {
     std::array<int, 4> placed_level{};      ///< songs placed at levels 1..3 (entry 0 unused)
     int category_songs = 0;
     int placed = 0;                         ///< songs placed in the category
-    int unfilled = 0;                       ///< unfilled quota of the category
+    int unfilled = 0;                       ///< unfilled quota of the category; in a special pass its
+                                            ///< reserved positions left without a song
     Table1<int, 40> rejections;             ///< by rule; 36 maximum-separation songs; 40 the total
     Table1<int, 9> priority;                ///< placements at test level p
     int full_priority = 0;                  ///< placements without a drop
