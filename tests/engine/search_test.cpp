@@ -138,6 +138,21 @@ TEST_F(Search, TheHoursArtistSlotsStartEmptyForEachCategoryAndTheDaypartListForE
     EXPECT_EQ(e->hour.DPXLST[0], 0);
 }
 
+TEST_F(Search, AnHourWhoseTargetMarketDigitsAreNotReadHasNone) {
+    load();
+    QHRCAT cat;
+    read_qtest(qtest_record::QHRCAT(1), cat);
+    cat.TGTREQ = Text<12>("123456789012");
+    write_qtest(qtest_record::QHRCAT(1), cat);
+    // The digits are read for a category that tests the target market, and left for one that does not.
+    for (const int priority : {5, 0}) {
+        FMTTAB.RULPRI[RULE_TARGET_MARKET][1] = static_cast<Byte>(priority);
+        schedule_hour(*e, 1);
+        const std::array<Byte, 12> read{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, none{};
+        EXPECT_EQ(e->hour.TGTREQ, priority > 0 ? read : none) << priority;
+    }
+}
+
 TEST_F(Search, EveryCandidateAtAPositionMeetsTheRequestsOfItsFirst) {
     load();
     struct Case {
@@ -399,6 +414,42 @@ TEST_F(Search, APositionFallsBackToAnotherCategoryWhenItsOwnHasNoSongForIt) {
     QPOS placed;
     read_position(qtest_record::hour_position(1, 1), placed);
     EXPECT_EQ(placed.song.CAT, 'B');
+}
+
+TEST_F(Search, TheFallbackStateStartsAnewWithEachCategory) {
+    // A's position falls back to B, whose song does not fit the hour either: A's search ends with its
+    // fallback used and nothing placed. C's position, next in the order, may still fall back, to D.
+    run.station.songs = {{1, 'A', 1, 0, 1, 0}, {2, 'B', 1, 0, 2, 0}, {3, 'C', 1, 0, 3, 0}, {4, 'D', 1, 0, 4, 0}};
+    run.station.maxcrt = 4;
+    run.special = true;
+    run.order = "ACBD";
+    run.positions = 2;
+    run.last_hour = 1;
+    run.status[1] = "AC";
+    for (const auto& [p, f] : {std::pair{1, 'B'}, {2, 'D'}}) {
+        QPOS_SHORT q;
+        q.START = static_cast<Word>(120 + (p - 1) * 3);
+        q.END = static_cast<Word>(q.START + 3);
+        q.LEVEL = '1';
+        q.FALLBACK_CAT = f;
+        q.FALLBACK_LEVEL = '1';
+        q.FALLBACK_DROP = '1';
+        run.requests.emplace_back(qtest_record::hour_position(1, p), q);
+    }
+    write_engine_run(run);
+    close_station();
+    OPTUNE();
+    for (Cart c = 1; c <= 3; ++c) {
+        SONG song;
+        IOTUNE('R', c, song);
+        song.HRMASK.fill(0x80);
+        IOTUNE('W', c, song);
+    }
+    close_station();
+    EXPECT_EQ(SCHPAS(*e).str(), "RUN PADRIM");
+    const DayGrid day = scheduled_day(run);
+    EXPECT_EQ(day.at(1, 1), 0);
+    EXPECT_EQ(day.at(2, 1), 4);
 }
 
 TEST_F(Search, ASpecialPassWithAnImproperCategoryRangeSchedulesEveryCategory) {
