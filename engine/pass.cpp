@@ -82,7 +82,8 @@ Text<20> reserved_positions(const Engine& e) {
 int left_empty(const Engine& e, const Text<20>& reserved) {
     int empty = 0;
     for (int p = 1; p <= 20; ++p)
-        if (reserved[static_cast<std::size_t>(p - 1)] == 'Y' && e.pass.day_grid.at(p, e.hour.hour) == 0) ++empty;
+        if (reserved[static_cast<std::size_t>(p - 1)] == 'Y' && e.pass.day_grid.at(p, e.hour.hour) == 0)
+            ++empty;
     return empty;
 }
 

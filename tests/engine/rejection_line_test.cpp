@@ -134,10 +134,12 @@ TEST_F(RejectionLine, WithAlbumModeThreeTheValuesPastColumnEightyAreKept) {
     const Word kept = SETUP.ALBMOD;
     SETUP.ALBMOD = 3;
     b.e.song.ALBSUB = Text<2>("07");
-    const Expected head = Expected().at(2, "AB12-07").at(10, "A").at(12, "1").at(14, "FAILED ").at(21, "5").at(23, "POSITION  6");
+    const Expected head =
+        Expected().at(2, "AB12-07").at(10, "A").at(12, "1").at(14, "FAILED ").at(21, "5").at(23, "POSITION  6");
     b.e.song.mood = 4;
     b.e.song.role_work = Text<2>("3+");
-    const std::string clock_mood = Expected(head).at(35, "CLOCK MOOD, SONG IS 4 ;").at(61, " THE CLOCK REQUESTS 3 +").str();
+    const std::string clock_mood =
+        Expected(head).at(35, "CLOCK MOOD, SONG IS 4 ;").at(61, " THE CLOCK REQUESTS 3 +").str();
     EXPECT_EQ(line(30), clock_mood);
     EXPECT_EQ(clock_mood.size(), 83U);
     b.e.song.key_in = 2;

@@ -419,7 +419,8 @@ TEST_F(Search, APositionFallsBackToAnotherCategoryWhenItsOwnHasNoSongForIt) {
 TEST_F(Search, TheFallbackStateStartsAnewWithEachCategory) {
     // A's position falls back to B, whose song does not fit the hour either: A's search ends with its
     // fallback used and nothing placed. C's position, next in the order, may still fall back, to D.
-    run.station.songs = {{1, 'A', 1, 0, 1, 0}, {2, 'B', 1, 0, 2, 0}, {3, 'C', 1, 0, 3, 0}, {4, 'D', 1, 0, 4, 0}};
+    run.station.songs = {
+        {1, 'A', 1, 0, 1, 0}, {2, 'B', 1, 0, 2, 0}, {3, 'C', 1, 0, 3, 0}, {4, 'D', 1, 0, 4, 0}};
     run.station.maxcrt = 4;
     run.special = true;
     run.order = "ACBD";
@@ -726,7 +727,8 @@ TEST_F(Fallbacks, PositionsAFallbackTurnedOverAreSearchedForAfterItsFirstPlaceme
             CSHSTO(*e, a, song);
         }
         fill_positions(*e);
-        for (int p = 1; p <= 4; ++p) EXPECT_EQ(e->pass.day_grid.at(p, 1), c.carts[static_cast<std::size_t>(p - 1)]) << p;
+        for (int p = 1; p <= 4; ++p)
+            EXPECT_EQ(e->pass.day_grid.at(p, 1), c.carts[static_cast<std::size_t>(p - 1)]) << p;
         EXPECT_EQ(status(), "ABBC");  // a position given up keeps its fallback's letter
     }
 }
