@@ -58,13 +58,15 @@ int backup(const std::vector<std::string>& args) {
     std::string target = resolve_name(station + ".ARC", *drive);
     std::string scratch = *drive + "/" + station + ".$$$";
     auto free = drive_free_space(args[1][0]);
-    std::uint64_t old_size = std::filesystem::exists(target, ec) ? std::filesystem::file_size(target, ec) : 0;
+    const bool kept = std::filesystem::exists(target, ec);
+    const std::string outcome = kept ? "; the last backup is kept" : "; no backup was taken";
+    const std::string full = "drive " + arc::upper(args[1]) + ": is full";
     if (free && *free < archive.size())
-        return fail(arc::DriveFull, "drive " + args[1] + " has room for " + std::to_string(*free) + " bytes; the backup needs " +
-                                        std::to_string(archive.size()) + (old_size ? " (the last backup is kept)" : ""));
+        return fail(arc::DriveFull, full + " (room for " + std::to_string(*free) + " bytes, the backup needs " +
+                                        std::to_string(archive.size()) + ")" + outcome);
     if (int error = write_synced(scratch, archive))
-        return fail(error == ENOSPC || error == EDQUOT ? arc::DriveFull : arc::DriveUnusable,
-                    "cannot write on drive " + args[1] + ": " + file_error_text(error) + (old_size ? " (the last backup is kept)" : ""));
+        return no_room(error) ? fail(arc::DriveFull, full + outcome)
+                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " + file_error_text(error) + outcome);
     if (int error = replace_with(scratch, target)) {
         file_delete(scratch);
         return fail(arc::DriveUnusable, "cannot replace " + target + ": " + file_error_text(error));
@@ -78,6 +80,7 @@ int backup(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     kad::set_program_arguments(argc, argv);
+    kad::file_limit_fails_writes();
     try {
         return kad::backup(kad::program_arguments());
     } catch (const std::exception& e) {
