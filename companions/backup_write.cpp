@@ -2,14 +2,18 @@
 //
 //   kdnbkp STATION DRIVE [FORMAT parameters]
 //
-// Every station file (11*) of the current directory goes into STATION.ARC on the drive. The archive that
-// was there is replaced only once the new one is complete and synced, so a full or read-only drive keeps
-// the last good backup. FORMAT is accepted and erases nothing: a drive here needs no formatting.
+// Every station file (11*) of the current directory goes into STATION.ARC on the drive. The files are held
+// for this program alone while they are read, the song file first, as the editor and a run hold it: while
+// another program has any of them open, it may be in the middle of a save, and the backup is refused. The
+// archive that was there is replaced only once the new one is complete and synced, so a full or read-only
+// drive keeps the last good backup. FORMAT is accepted and erases nothing: a drive here needs no formatting.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,23 @@ namespace {
 int fail(arc::Result code, const std::string& why) {
     std::printf("kdnbkp: %s\n", why.c_str());
     return code;
+}
+
+/// The units of the station files held while the backup runs, closed when it ends, however it ends.
+struct StationHold {
+    int units = 0;
+    ~StationHold() { file_close_range(1, units); }
+};
+
+/// Holds a station file on the next unit and reads it whole through that unit; nothing when another program
+/// has it open or it cannot be read, and last_file_error() says why.
+std::optional<std::vector<Byte>> hold_and_read(StationHold& hold, const std::string& name) {
+    if (hold.units == MaxUnit) return std::nullopt;
+    int unit = ++hold.units;
+    if (!file_open(unit, name, 1, OpenHow::Existing, Sharing::Exclusive)) return std::nullopt;
+    std::vector<Byte> content(static_cast<std::size_t>(file_records(unit)));
+    if (file_read(unit, 1, content) < content.size()) return std::nullopt;
+    return content;
 }
 
 int backup(const std::vector<std::string>& args) {
@@ -43,13 +64,24 @@ int backup(const std::vector<std::string>& args) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
     if (names.empty()) return fail(arc::StationUnread, "there are no station files here");
 
+    StationHold hold;
+    std::vector<std::string> holding = names;
+    std::stable_partition(holding.begin(), holding.end(), [](const std::string& n) { return arc::upper(n) == "11TUNE.DAT"; });
+    std::map<std::string, std::vector<Byte>> contents;
+    for (const std::string& name : holding) {
+        auto content = hold_and_read(hold, name);
+        if (!content) {
+            int error = last_file_error();
+            return fail(error == EWOULDBLOCK ? arc::SongsHeld : arc::StationUnread,
+                        "cannot open " + name + ": " + file_error_text(error) + "; no backup was taken");
+        }
+        contents[name] = std::move(*content);
+    }
     std::vector<arc::Member> members;
     for (const std::string& name : names) {
         arc::Member m;
         m.name = arc::upper(name);
-        auto content = arc::read_file(name);
-        if (!content) return fail(arc::StationUnread, "cannot read " + name);
-        m.content = std::move(*content);
+        m.content = std::move(contents[name]);
         arc::dos_stamp(name, m.date, m.time);
         members.push_back(std::move(m));
     }

@@ -40,7 +40,7 @@ std::string tool_failure(int code, Tool tool) {
     case 5: return "no archive on the drive";
     case 6: return "archive cut short or altered";
     case 7: return "archive holds a foreign file name";
-    case 8: return "the song file is in use";
+    case 8: return "station in use by another program";
     case 9: return "a chosen file is not in the archive";
     case 10: return "a station file cannot be replaced";
     case 127: return "the archive tool is missing";

@@ -1,15 +1,18 @@
-// The archive tools, run as built, on a full disk: each ends with a line of its own and an exit code that
-// the menu reads, leaves no scratch file on the drive or in the station, and leaves every station file as
-// it was.
+// The archive tools, run as built, on a full disk and beside a program that holds the station: each ends
+// with a line of its own and an exit code that the menu reads, leaves no scratch file on the drive or in the
+// station, and leaves every station file as it was.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/child_program.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path BIN = KADENTRA_BIN_DIR;
-constexpr int DRIVE_FULL = 3;
+constexpr int DRIVE_FULL = 3, STATION_HELD = 8;
 
 /// The bytes of every file of a directory, by name.
 std::map<std::string, std::string> files_in(const fs::path& dir) {
@@ -103,6 +106,26 @@ TEST_F(ArchiveTools, AFullDiskIsALineOfTheToolsOwnAndLeavesNoScratchFile) {
     ChildEnd end = backup(100000);
     EXPECT_NE(end.out.find("kdnbkp: drive A: is full; no backup was taken"), std::string::npos) << end.out;
     EXPECT_TRUE(fs::is_empty(drive));
+}
+
+TEST_F(ArchiveTools, TheBackupIsRefusedWhileTheEditorHoldsTheStation) {
+    ChildProgram editor({{(BIN / "VERANT").string()}, station, {"KADENTRA_NOW=2027-03-15T09:00:00"}});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!editor.waits_for_key() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(editor.waits_for_key()) << "the editor did not start";
+
+    ChildEnd refused = backup();
+    EXPECT_EQ(refused.code, STATION_HELD);
+    EXPECT_NE(refused.out.find("kdnbkp: cannot open 11TUNE.DAT: in use by another program; no backup was taken"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_TRUE(fs::is_empty(drive));
+
+    editor.signal(SIGKILL);
+    editor.wait(10);
+    EXPECT_EQ(backup().code, 0) << "once the editor has gone, the station is free";
+    EXPECT_TRUE(fs::exists(drive / "KDNT-FM.ARC"));
 }
 
 }  // namespace
