@@ -83,8 +83,8 @@ int restore(const std::vector<std::string>& args) {
         if (int error = write_synced(scratch, m->content)) {
             discard();
             file_close(TUNE_UNIT);
-            return fail(error == ENOSPC ? arc::DriveFull : arc::ReplaceFailed,
-                        "cannot write " + m->name + ": " + file_error_text(error));
+            if (no_room(error)) return fail(arc::DriveFull, "the station's disk is full: " + m->name + " does not fit");
+            return fail(arc::ReplaceFailed, "cannot write " + m->name + ": " + file_error_text(error));
         }
         ready.emplace_back(scratch, target);
     }
@@ -109,6 +109,7 @@ int restore(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     kad::set_program_arguments(argc, argv);
+    kad::file_limit_fails_writes();
     try {
         return kad::restore(kad::program_arguments());
     } catch (const std::exception& e) {

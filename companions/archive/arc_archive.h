@@ -74,7 +74,7 @@ enum Result : int {
     NoArchive = 5,     ///< no archive of that name on the drive
     Damaged = 6,       ///< the archive is cut short or altered
     UnsafeName = 7,    ///< a member's name could reach outside the station directory
-    SongsHeld = 8,     ///< another program holds the song file
+    SongsHeld = 8,     ///< another program holds the song file (a backup: any station file)
     NotInArchive = 9,  ///< a file asked for is not in the archive
     ReplaceFailed = 10,///< a station file could not be replaced
 };
