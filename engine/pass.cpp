@@ -4,6 +4,7 @@
 
 #include "data/hour_entry.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
 #include "engine/rules/separation.h"
@@ -398,6 +399,7 @@ Command SCHPAS(Engine& e) {
     // moves: the log stops, the pass writes its work to the station, and the failure is told after that.
     prt_hold_failures(true);
     Command next("RUN PADRIM ");
+    StationWrite writing;
     try {
         for (int k = e.pass.first_sequence; k <= e.pass.last_sequence; ++k) schedule_sequence(e, k);
         end_pass(e);

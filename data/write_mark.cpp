@@ -1,0 +1,93 @@
+#include "data/write_mark.h"
+
+#include "platform/fatal.h"
+#include "platform/held_mark.h"
+#include "platform/process.h"
+
+namespace kad {
+namespace {
+
+// Writes inside writes share the outermost one's mark.
+int depth = 0;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string interruption_text(const std::string& mark) {
+    std::vector<std::string> lines = lines_of(mark);
+    std::string program = lines.empty() ? std::string("a program") : lines.front();
+    std::string text = program + " was interrupted writing the station";
+    if (lines.size() > 1) {
+        text += ", leaving";
+        for (std::size_t i = 1; i < lines.size(); ++i) text += " " + lines[i];
+    }
+    return text + "; restore it from the backup";
+}
+
+}  // namespace
+
+std::optional<std::string> station_interruption() {
+    if (depth > 0) return std::nullopt;  // this program's own mark
+    if (auto left = mark_left(WRITE_MARK)) return interruption_text(*left);
+    return std::nullopt;
+}
+
+void refuse_interrupted() {
+    if (auto why = station_interruption()) throw StationRefused(*why);
+}
+
+StationWrite::StationWrite() {
+    if (depth > 0) {
+        ++depth;
+        return;
+    }
+    MarkResult result = mark_take(WRITE_MARK, program_name() + "\n", false);
+    if (result.how == MarkTaken::Held) throw StationRefused("the station is in use by another program");
+    if (result.how == MarkTaken::Left) throw StationRefused(interruption_text(result.left));
+    depth = 1;
+}
+
+StationWrite::~StationWrite() {
+    if (--depth == 0) mark_clear();
+}
+
+std::optional<std::string> mark_restore(const std::vector<std::string>& scratch) {
+    std::string text = program_name() + "\n";
+    for (const std::string& name : scratch) text += name + "\n";
+    MarkResult result = mark_take(WRITE_MARK, text, true);
+    if (result.how == MarkTaken::Held) throw StationRefused("the station is in use by another program");
+    if (result.how == MarkTaken::Left) return result.left;
+    return std::nullopt;
+}
+
+void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over) {
+    if (end == RestoreEnd::CutShort) {
+        mark_rewrite(program_name() + "\n");  // its scratch files are gone
+        mark_leave();
+    } else if (end == RestoreEnd::NothingReplaced && taken_over) {
+        mark_rewrite(*taken_over);
+        mark_leave();
+    } else {
+        mark_clear();
+    }
+}
+
+std::vector<std::string> marked_scratch_files(const std::string& mark) {
+    std::vector<std::string> lines = lines_of(mark);
+    if (!lines.empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+}  // namespace kad
