@@ -6,13 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace kad {
 namespace {
+
+// Writes made under a mark, for the test hook of mark_step.
+long steps = 0;
 
 // The mark this process holds.
 int held_fd = -1;
@@ -119,6 +125,19 @@ void mark_clear() {
     // Emptied first: a process that opened the file before it goes finds nothing left behind in it.
     if (::ftruncate(held_fd, 0) == 0) ::unlink(held_path.c_str());
     mark_leave();
+}
+
+void mark_step() {
+    // "PROGRAM:n": only that program is cut off, as the programs of a run start one another in place.
+    static const long kill_at = [] {
+        const char* hook = std::getenv("KADENTRA_KILL_AT_WRITE");
+        if (!hook) return 0L;
+        std::string_view text(hook);
+        auto colon = text.find(':');
+        if (colon == std::string_view::npos || text.substr(0, colon) != program_name()) return 0L;
+        return std::atol(hook + colon + 1);
+    }();
+    if (held_fd >= 0 && ++steps == kill_at) ::kill(::getpid(), SIGKILL);
 }
 
 void mark_leave() {

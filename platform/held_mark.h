@@ -31,6 +31,10 @@ void mark_rewrite(std::string_view text);
 void mark_clear();
 /// Lets the mark this process holds go as it stands, so that it reads as left behind.
 void mark_leave();
+/// Counts one write made while this process holds a mark. For the tests that cut a program off inside its
+/// writes: with KADENTRA_KILL_AT_WRITE=n in the environment the process kills itself (SIGKILL) at its n-th.
+void mark_step();
+
 /// The text of a mark that no running process holds; nothing when there is no mark, when it is empty (its
 /// process ended before it wrote anything) or when its holder still runs.
 std::optional<std::string> mark_left(std::string_view name);
