@@ -28,12 +28,14 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string interruption_text(const std::string& mark) {
     std::vector<std::string> lines = lines_of(mark);
     std::string program = lines.empty() ? std::string("a program") : lines.front();
-    std::string text = program + " was interrupted writing the station";
+    // What to do comes first, as a message line shows no more than its width.
+    std::string text = program + " was interrupted writing the station; restore it from the backup";
     if (lines.size() > 1) {
-        text += ", leaving";
+        text += " (left behind:";
         for (std::size_t i = 1; i < lines.size(); ++i) text += " " + lines[i];
+        text += ")";
     }
-    return text + "; restore it from the backup";
+    return text;
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
     // A restore killed before its renames is named with the scratch files it leaves.
     leave_mark("RANVOK\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n");
     EXPECT_EQ(station_interruption(),
-              "RANVOK was interrupted writing the station, leaving 11LP.DAT.$$$ 11TUNE.DAT.$$$; restore it from the backup");
+              "RANVOK was interrupted writing the station; restore it from the backup (left behind: 11LP.DAT.$$$ "
+              "11TUNE.DAT.$$$)");
     EXPECT_EQ(marked_scratch_files(mark_text()), (std::vector<std::string>{"11LP.DAT.$$$", "11TUNE.DAT.$$$"}));
 }
 
