@@ -6,7 +6,8 @@
 // The whole archive is checked first: an archive that is damaged, holds a member that is no station file
 // as the backup writes it, or names a station file twice is refused whole. Then each file is written
 // beside the one it replaces, synced, and renamed over it, so that a full disk changes no file. Nothing is
-// restored while another program holds the song file.
+// restored while another program holds the song file. The restore keeps the write mark while it works, and
+// once every file is back it clears the mark that an interrupted program left.
 
 #include <algorithm>
 #include <cerrno>
