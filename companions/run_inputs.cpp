@@ -1,4 +1,5 @@
 #include "companions/run_setup.h"
+#include "data/chain_check.h"
 #include "data/clocks.h"
 #include "data/day_schedule.h"
 #include "data/packets.h"
@@ -21,6 +22,11 @@ void check_run_inputs() {
         SONG song;
         IOTUNE('R', cart, song);
     }
+    // The run's pass refuses lists that do not hold together; it would do so after the window has moved.
+    LISTS lists;
+    IOLIST('R', lists);
+    check_list_directory(lists);
+    for (int c = 1; c <= CATEGORIES; ++c) check_category(lists, c, [](Cart cart, SONG& song) { IOTUNE('R', cart, song); });
     const DayNumber base = station_window().base_day;
     for (DayNumber d = base - RING_DAYS + 1; d <= base; ++d) {
         YMD date = day_to_ymd(d);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "data/chain_check.h"
 #include "data/hour_entry.h"
 #include "data/station_files.h"
 #include "data/write_mark.h"
@@ -10,7 +11,6 @@
 #include "engine/rules/separation.h"
 #include "engine/rules/stages.h"
 #include "engine/run_records.h"
-#include "engine/search/chain_check.h"
 #include "engine/search/hour_setup.h"
 #include "engine/search/positions.h"
 #include "engine/search/recycling.h"

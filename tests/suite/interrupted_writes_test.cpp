@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -210,12 +211,14 @@ TEST_F(InterruptedWrites, EveryWriterCutOffIsNamedAtEveryStartUntilARestoreAndAn
 }
 
 TEST_F(InterruptedWrites, ZantorRefusesAFileItCannotReadBeforeItChangesAny) {
+    constexpr long MISSING = -1, ALTERED = -2;
     struct Case {
         const char* file;
-        long size;  ///< what is left of it; -1: it is missing
+        long size;  ///< what is left of it, or MISSING, or ALTERED: bytes changed all over, the size kept
     } cases[] = {
-        {"11CLOCKS.DAT", 0}, {"11CLOCKS.DAT", 100 * 512 + 7}, {"11TUNE.DAT", 0},
-        {"11TUNE.DAT", 200 * 84 + 5}, {"11TA.DAT", -1}, {"11LP.DAT", 150 * 512 + 7},  // inside the play histories
+        {"11CLOCKS.DAT", 0},          {"11CLOCKS.DAT", 100 * 512 + 7}, {"11TUNE.DAT", 0},
+        {"11TUNE.DAT", 200 * 84 + 5}, {"11TUNE.DAT", ALTERED},         {"11TA.DAT", MISSING},
+        {"11LP.DAT", 150 * 512 + 7},  // inside the play histories
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -223,8 +226,18 @@ TEST_F(InterruptedWrites, ZantorRefusesAFileItCannotReadBeforeItChangesAny) {
         const fs::path station = stage.root / ("zantor" + std::to_string(row++));
         copy_station(stage.scheduled(), station);
         const fs::path file = station / c.file;
-        if (c.size < 0) fs::remove(file);
-        else fs::resize_file(file, static_cast<std::uintmax_t>(c.size));
+        if (c.size == MISSING) {
+            fs::remove(file);
+        } else if (c.size == ALTERED) {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            std::mt19937 random(1);
+            for (int i = 0; i < 256; ++i) {
+                f.seekp(static_cast<std::streamoff>(random() % fs::file_size(file)));
+                f.put(static_cast<char>(random() % 256));
+            }
+        } else {
+            fs::resize_file(file, static_cast<std::uintmax_t>(c.size));
+        }
         const auto before = contents(station);
         // Two days after the base date: the history window would move first.
         ChildEnd end = run(stage, {"ZANTOR", "2027-03-17"}, station);
