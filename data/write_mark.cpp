@@ -58,6 +58,7 @@ StationWrite::StationWrite() {
     MarkResult result = mark_take(WRITE_MARK, program_name() + "\n", false);
     if (result.how == MarkTaken::Held) throw StationRefused("the station is in use by another program");
     if (result.how == MarkTaken::Left) throw StationRefused(interruption_text(result.left));
+    // On a full disk the records are still rewritten in place, as they always could be, but unmarked.
     depth = 1;
 }
 
@@ -75,11 +76,12 @@ std::optional<std::string> mark_restore(const std::vector<std::string>& scratch)
 }
 
 void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over) {
+    // A mark that cannot be rewritten (a full disk) still refuses the station, which is what counts.
     if (end == RestoreEnd::CutShort) {
-        mark_rewrite(program_name() + "\n");  // its scratch files are gone
+        [[maybe_unused]] int error = mark_rewrite(program_name() + "\n");  // its scratch files are gone
         mark_leave();
     } else if (end == RestoreEnd::NothingReplaced && taken_over) {
-        mark_rewrite(*taken_over);
+        [[maybe_unused]] int error = mark_rewrite(*taken_over);
         mark_leave();
     } else {
         mark_clear();

@@ -26,7 +26,8 @@ void refuse_interrupted();
 
 /// Marks the station as being written by this program from construction to destruction; a write inside
 /// another shares its mark. A station that another program is writing, or that an interrupted one left,
-/// is refused before anything is written.
+/// is refused before anything is written. On a disk with no room for the mark the write goes on unmarked,
+/// as records are rewritten in place.
 class StationWrite {
 public:
     StationWrite();

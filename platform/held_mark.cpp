@@ -57,17 +57,21 @@ void sync_directory(const std::string& path) {
     ::close(fd);
 }
 
-// Puts the text into the mark; 0 or the errno.
+// Puts the text into the mark over what it held, which stays as it was when no byte can be written; 0 or
+// the errno.
 int write_text(int fd, std::string_view text) {
-    if (::ftruncate(fd, 0) != 0) return errno;
     for (std::size_t at = 0; at < text.size();) {
         ssize_t n = ::pwrite(fd, text.data() + at, text.size() - at, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0 ? errno : ENOSPC;
         at += static_cast<std::size_t>(n);
     }
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) return errno;
     return ::fsync(fd) != 0 ? errno : 0;
 }
+
+// A full disk, or a limit on the size of the files this process writes.
+bool no_room(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 bool lock_exclusive(int fd) {
     for (int i = 0; i < LOOK_TRIES; ++i) {
@@ -86,6 +90,7 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
     const std::string path = resolve_name(name);
     for (;;) {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 && no_room(errno)) return {MarkTaken::NoRoom, {}};
         if (fd < 0) fatal("cannot write " + path + ": " + file_error_text(errno));
         if (!lock_exclusive(fd)) {
             ::close(fd);
@@ -101,11 +106,16 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
             return {MarkTaken::Left, left};
         }
         if (int error = write_text(fd, text)) {
-            // A mark that cannot be written (a full disk) is no mark: the work it was to cover is not begun,
-            // and a mark taken over keeps what it said.
-            if (!left.empty()) write_text(fd, left);
-            else if (::ftruncate(fd, 0) == 0) ::unlink(path.c_str());
+            if (!left.empty()) {
+                // A mark taken over keeps what it said, and is held as it stands.
+                write_text(fd, left);
+                held_fd = fd;
+                held_path = path;
+                return {MarkTaken::Left, left};
+            }
+            if (::ftruncate(fd, 0) == 0) ::unlink(path.c_str());
             ::close(fd);
+            if (no_room(error)) return {MarkTaken::NoRoom, {}};
             fatal("cannot write " + path + ": " + file_error_text(error));
         }
         sync_directory(path);
@@ -115,10 +125,7 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
     }
 }
 
-void mark_rewrite(std::string_view text) {
-    if (held_fd < 0) return;
-    if (int error = write_text(held_fd, text)) fatal("cannot write " + held_path + ": " + file_error_text(error));
-}
+int mark_rewrite(std::string_view text) { return held_fd < 0 ? 0 : write_text(held_fd, text); }
 
 void mark_clear() {
     if (held_fd < 0) return;

@@ -14,6 +14,7 @@ enum class MarkTaken {
     Taken,  ///< this process holds the mark and its text
     Held,   ///< another running process holds it
     Left,   ///< a process that has ended left it behind; its text is given
+    NoRoom, ///< the disk has no room for it (nor does it hold one): the work goes on unmarked
 };
 
 /// The outcome of mark_take: what happened, and the text of a mark left behind.
@@ -23,10 +24,12 @@ struct MarkResult {
 };
 
 /// Takes the mark `name` for this process and writes `text` into it, synced. A mark left behind by an ended
-/// process is taken over only when `take_left`; its text comes back either way. A process holds one mark.
+/// process is taken over only when `take_left`; its text comes back either way, and one taken over that
+/// cannot be rewritten for lack of room is held as it stands. A process holds one mark.
 MarkResult mark_take(std::string_view name, std::string_view text, bool take_left);
-/// Replaces the text of the mark this process holds, synced.
-void mark_rewrite(std::string_view text);
+/// Replaces the text of the mark this process holds, synced; 0 or the errno, the text then as it was when
+/// nothing could be written.
+int mark_rewrite(std::string_view text);
 /// Empties and removes the mark this process holds, and lets it go; nothing when it holds none.
 void mark_clear();
 /// Lets the mark this process holds go as it stands, so that it reads as left behind.

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -134,6 +136,40 @@ TEST_F(WriteMark, WritesInsideAWriteShareItsMarkAndAnOrderlyEndClearsIt) {
     } catch (const Fatal&) {
     }
     EXPECT_FALSE(fs::exists(WRITE_MARK));
+}
+
+TEST_F(WriteMark, WithNoRoomForTheMarkTheWriteGoesOnUnmarkedAndALeftMarkKeepsWhatItSaid) {
+    // In a child process limited to files of no bytes, as a full disk would be.
+    auto in_full_disk = [](const std::function<bool()>& work) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+            bool well = false;
+            try {
+                well = work();
+            } catch (...) {
+            }
+            ::_exit(well ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(in_full_disk([] {
+        StationWrite writing;
+        return !fs::exists(WRITE_MARK);
+    }));
+    EXPECT_FALSE(fs::exists(WRITE_MARK));
+
+    leave_mark("VERANT\n");
+    EXPECT_TRUE(in_full_disk([] {
+        std::optional<std::string> left = mark_restore({"11LP.DAT.$$$"});
+        unmark_restore(RestoreEnd::NothingReplaced, left);
+        return left == "VERANT\n";
+    }));
+    EXPECT_EQ(mark_text(), "VERANT\n");
 }
 
 TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {

@@ -383,8 +383,7 @@ ChildLaunch launch(const Stage& stage, Program p, const fs::path& station, long 
 int signal_number(Interrupt i) { return i == Interrupt::Hangup ? SIGHUP : i == Interrupt::Term ? SIGTERM : SIGINT; }
 
 bool is_station_file(const std::string& text) {
-    return text.find(".DAT") != std::string::npos || text.find(".PRN") != std::string::npos ||
-           text.find("WRITING.MRK") != std::string::npos;
+    return text.find(".DAT") != std::string::npos || text.find(".PRN") != std::string::npos;
 }
 
 /// What is wrong with how a program ended, given what the row expects; empty when nothing is.
