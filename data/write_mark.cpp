@@ -10,6 +10,7 @@ namespace {
 // Writes inside writes share the outermost one's mark.
 int depth = 0;
 
+// The lines of a mark's text that hold anything.
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
@@ -25,6 +26,7 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// What every start says of a left mark: who was cut off, what to do, and the scratch files it names.
 std::string interruption_text(const std::string& mark) {
     std::vector<std::string> lines = lines_of(mark);
     std::string program = lines.empty() ? std::string("a program") : lines.front();

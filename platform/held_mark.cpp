@@ -28,6 +28,7 @@ std::string held_path;
 constexpr int LOOK_TRIES = 50;
 constexpr long LOOK_WAIT_NS = 2'000'000;
 
+// The whole text of an open mark.
 std::string read_all(int fd) {
     std::string text;
     char buffer[512];
@@ -48,6 +49,7 @@ bool still_named(int fd, const std::string& path) {
            open_one.st_ino == named.st_ino;
 }
 
+// Syncs the directory that holds `path`, so that a new mark's name survives a power cut as its text does.
 void sync_directory(const std::string& path) {
     auto slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -73,6 +75,7 @@ int write_text(int fd, std::string_view text) {
 // A full disk, or a limit on the size of the files this process writes.
 bool no_room(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+// Locks the mark for this process alone, waiting out a process that looks at it; false while another holds it.
 bool lock_exclusive(int fd) {
     for (int i = 0; i < LOOK_TRIES; ++i) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
