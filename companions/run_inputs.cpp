@@ -26,7 +26,8 @@ void check_run_inputs() {
     LISTS lists;
     IOLIST('R', lists);
     check_list_directory(lists);
-    for (int c = 1; c <= CATEGORIES; ++c) check_category(lists, c, [](Cart cart, SONG& song) { IOTUNE('R', cart, song); });
+    for (int c = 1; c <= CATEGORIES; ++c)
+        check_category(lists, c, [](Cart cart, SONG& song) { IOTUNE('R', cart, song); });
     const DayNumber base = station_window().base_day;
     for (DayNumber d = base - RING_DAYS + 1; d <= base; ++d) {
         YMD date = day_to_ymd(d);
@@ -42,4 +43,4 @@ void check_run_inputs() {
     IO8889('R', special);
 }
 
-}  // namespace kad
+} // namespace kad

@@ -40,10 +40,10 @@ std::string interruption_text(const std::string& mark) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> station_interruption() {
-    if (depth > 0) return std::nullopt;  // this program's own mark
+    if (depth > 0) return std::nullopt; // this program's own mark
     if (auto left = mark_left(WRITE_MARK)) return interruption_text(*left);
     return std::nullopt;
 }
@@ -80,7 +80,7 @@ std::optional<std::string> mark_restore(const std::vector<std::string>& scratch)
 void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over) {
     // A mark that cannot be rewritten (a full disk) still refuses the station, which is what counts.
     if (end == RestoreEnd::CutShort) {
-        [[maybe_unused]] int error = mark_rewrite(program_name() + "\n");  // its scratch files are gone
+        [[maybe_unused]] int error = mark_rewrite(program_name() + "\n"); // its scratch files are gone
         mark_leave();
     } else if (end == RestoreEnd::NothingReplaced && taken_over) {
         [[maybe_unused]] int error = mark_rewrite(*taken_over);
@@ -96,4 +96,4 @@ std::vector<std::string> marked_scratch_files(const std::string& mark) {
     return lines;
 }
 
-}  // namespace kad
+} // namespace kad

@@ -29,7 +29,7 @@ void refuse_interrupted();
 /// is refused before anything is written. On a disk with no room for the mark the write goes on unmarked,
 /// as records are rewritten in place.
 class StationWrite {
-public:
+  public:
     StationWrite();
     ~StationWrite();
     StationWrite(const StationWrite&) = delete;
@@ -41,14 +41,14 @@ public:
 std::optional<std::string> mark_restore(const std::vector<std::string>& scratch);
 /// How a restore ended, for its mark.
 enum class RestoreEnd {
-    Restored,         ///< every file is back: the mark goes
-    NothingReplaced,  ///< the station is as it was: a mark taken over is put back, else the mark goes
-    CutShort,         ///< some files were replaced and others not: the restore's mark stays behind, naming
-                      ///< no scratch file, as those are removed
+    Restored,        ///< every file is back: the mark goes
+    NothingReplaced, ///< the station is as it was: a mark taken over is put back, else the mark goes
+    CutShort,        ///< some files were replaced and others not: the restore's mark stays behind, naming
+                     ///< no scratch file, as those are removed
 };
 /// Ends the restore's mark as the restore ended; `taken_over` is what mark_restore returned.
 void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over);
 /// The scratch files that an interrupted restore's mark names.
 std::vector<std::string> marked_scratch_files(const std::string& mark);
 
-}  // namespace kad
+} // namespace kad

@@ -44,9 +44,10 @@ std::string read_all(int fd) {
 
 // True while `fd` is still the file that the name stands for: a holder that clears its mark removes it.
 bool still_named(int fd, const std::string& path) {
-    struct stat open_one{}, named{};
-    return ::fstat(fd, &open_one) == 0 && ::stat(path.c_str(), &named) == 0 && open_one.st_dev == named.st_dev &&
-           open_one.st_ino == named.st_ino;
+    struct stat open_one {
+    }, named{};
+    return ::fstat(fd, &open_one) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open_one.st_dev == named.st_dev && open_one.st_ino == named.st_ino;
 }
 
 // Syncs the directory that holds `path`, so that a new mark's name survives a power cut as its text does.
@@ -73,20 +74,25 @@ int write_text(int fd, std::string_view text) {
 }
 
 // A full disk, or a limit on the size of the files this process writes.
-bool no_room(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+bool no_room(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
 
-// Locks the mark for this process alone, waiting out a process that looks at it; false while another holds it.
+// Locks the mark for this process alone, waiting out a process that looks at it; false while another holds
+// it.
 bool lock_exclusive(int fd) {
     for (int i = 0; i < LOOK_TRIES; ++i) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        struct timespec wait{0, LOOK_WAIT_NS};
+        struct timespec wait {
+            0, LOOK_WAIT_NS
+        };
         ::nanosleep(&wait, nullptr);
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
 MarkResult mark_take(std::string_view name, std::string_view text, bool take_left) {
     if (held_fd >= 0) fatal("a second mark " + std::string(name) + " was asked for");
@@ -99,7 +105,7 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
             ::close(fd);
             return {MarkTaken::Held, {}};
         }
-        if (!still_named(fd, path)) {  // its holder cleared it between the open and the lock
+        if (!still_named(fd, path)) { // its holder cleared it between the open and the lock
             ::close(fd);
             continue;
         }
@@ -128,7 +134,9 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
     }
 }
 
-int mark_rewrite(std::string_view text) { return held_fd < 0 ? 0 : write_text(held_fd, text); }
+int mark_rewrite(std::string_view text) {
+    return held_fd < 0 ? 0 : write_text(held_fd, text);
+}
 
 void mark_clear() {
     if (held_fd < 0) return;
@@ -170,4 +178,4 @@ std::optional<std::string> mark_left(std::string_view name) {
     return left;
 }
 
-}  // namespace kad
+} // namespace kad

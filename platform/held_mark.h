@@ -42,4 +42,4 @@ void mark_step();
 /// process ended before it wrote anything) or when its holder still runs.
 std::optional<std::string> mark_left(std::string_view name);
 
-}  // namespace kad
+} // namespace kad

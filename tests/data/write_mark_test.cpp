@@ -32,7 +32,9 @@ std::string mark_text() {
     return s.str();
 }
 
-void leave_mark(const std::string& text) { std::ofstream(WRITE_MARK, std::ios::binary) << text; }
+void leave_mark(const std::string& text) {
+    std::ofstream(WRITE_MARK, std::ios::binary) << text;
+}
 
 /// What a refused call said; empty when it went through.
 template <class Call>
@@ -116,14 +118,15 @@ TEST_F(WriteMark, TheMarkOfAProgramThatStillRunsIsNoInterruptionButKeepsASecondW
     EXPECT_EQ(refusal([] { mark_restore({"11LP.DAT.$$$"}); }), "the station is in use by another program");
 
     other.kill();
-    EXPECT_EQ(station_interruption(), "VERANT was interrupted writing the station; restore it from the backup");
+    EXPECT_EQ(station_interruption(),
+              "VERANT was interrupted writing the station; restore it from the backup");
 }
 
 TEST_F(WriteMark, WritesInsideAWriteShareItsMarkAndAnOrderlyEndClearsIt) {
     {
         StationWrite save;
         EXPECT_NE(mark_text().find('\n'), std::string::npos);
-        EXPECT_EQ(station_interruption(), std::nullopt);  // this program's own
+        EXPECT_EQ(station_interruption(), std::nullopt); // this program's own
         { StationWrite hour; }
         EXPECT_TRUE(fs::exists(WRITE_MARK));
     }
@@ -144,7 +147,9 @@ TEST_F(WriteMark, WithNoRoomForTheMarkTheWriteGoesOnUnmarkedAndALeftMarkKeepsWha
         pid_t pid = ::fork();
         if (pid == 0) {
             ::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit none{0, 0};
+            struct rlimit none {
+                0, 0
+            };
             ::setrlimit(RLIMIT_FSIZE, &none);
             bool well = false;
             try {
@@ -178,7 +183,7 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
         const char* what;
         RestoreEnd end;
         bool mark_stays;
-        std::string text;  ///< what the mark then says
+        std::string text; ///< what the mark then says
     } cases[] = {
         {"every file back", RestoreEnd::Restored, false, ""},
         {"nothing replaced", RestoreEnd::NothingReplaced, true, left},
@@ -199,11 +204,13 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
     }
     // A restore killed before its renames is named with the scratch files it leaves.
     leave_mark("RANVOK\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n");
-    EXPECT_EQ(station_interruption(),
-              "RANVOK was interrupted writing the station; restore it from the backup (left behind: 11LP.DAT.$$$ "
-              "11TUNE.DAT.$$$)");
-    EXPECT_EQ(marked_scratch_files(mark_text()), (std::vector<std::string>{"11LP.DAT.$$$", "11TUNE.DAT.$$$"}));
+    EXPECT_EQ(
+        station_interruption(),
+        "RANVOK was interrupted writing the station; restore it from the backup (left behind: 11LP.DAT.$$$ "
+        "11TUNE.DAT.$$$)");
+    EXPECT_EQ(marked_scratch_files(mark_text()),
+              (std::vector<std::string>{"11LP.DAT.$$$", "11TUNE.DAT.$$$"}));
 }
 
-}  // namespace
-}  // namespace kad
+} // namespace
+} // namespace kad

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,14 +30,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string NOW = "KADENTRA_NOW=2027-03-15T09:00:00";
-constexpr double RUN_TIME = 60;  // seconds; only a program that hangs comes near it
+constexpr double RUN_TIME = 60; // seconds; only a program that hangs comes near it
 
 /// A program's work that rewrites station records, and the writes at which it is cut off. The kill points
 /// lie at the first write, inside the work and near its end.
 struct Writer {
     const char* what;
-    const char* program;            ///< the program that the kill is aimed at
-    std::vector<std::string> args;  ///< what is started, the program first
+    const char* program;           ///< the program that the kill is aimed at
+    std::vector<std::string> args; ///< what is started, the program first
     std::string keys;
     std::vector<long> kill_at;
 };
@@ -71,7 +71,8 @@ std::string read_file(const fs::path& path) {
 /// Every file of a directory with its bytes.
 std::vector<std::pair<std::string, std::string>> contents(const fs::path& dir) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : fs::directory_iterator(dir)) files.emplace_back(entry.path().filename().string(), read_file(entry.path()));
+    for (const auto& entry : fs::directory_iterator(dir))
+        files.emplace_back(entry.path().filename().string(), read_file(entry.path()));
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -82,8 +83,8 @@ void copy_station(const fs::path& from, const fs::path& to) {
         if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
 }
 
-ChildEnd run(const Stage& stage, std::vector<std::string> args, const fs::path& dir, const std::string& keys = "",
-             const std::vector<std::string>& env = {}) {
+ChildEnd run(const Stage& stage, std::vector<std::string> args, const fs::path& dir,
+             const std::string& keys = "", const std::vector<std::string>& env = {}) {
     args[0] = (stage.bin / args[0]).string();
     std::vector<std::string> all = {NOW, "KADENTRA_DRIVE_A=" + stage.drive().string()};
     all.insert(all.end(), env.begin(), env.end());
@@ -104,12 +105,15 @@ std::string describe(const ChildEnd& end) {
 
 std::string build_stage(Stage& stage) {
     const fs::path scheduled = stage.scheduled();
-    ChildEnd made = run(stage, {"mkstation", std::string(KADENTRA_SOURCE_DIR) + "/sample", scheduled.string()}, stage.root);
+    ChildEnd made = run(
+        stage, {"mkstation", std::string(KADENTRA_SOURCE_DIR) + "/sample", scheduled.string()}, stage.root);
     if (made.code != 0) return "mkstation: " + describe(made);
-    ChildEnd day = run(stage, {"ZANTOR", "--when-empty", "2027-03-15"}, scheduled, "", {"KADENTRA_NOW=2027-03-14T08:00:00"});
+    ChildEnd day = run(stage, {"ZANTOR", "--when-empty", "2027-03-15"}, scheduled, "",
+                       {"KADENTRA_NOW=2027-03-14T08:00:00"});
     if (day.code != 0) return "the first day: " + describe(day);
     for (const auto& entry : fs::directory_iterator(scheduled))
-        if (entry.path().extension() == ".PRN" || entry.path().filename() == "TEMP01.DAT") fs::remove(entry.path());
+        if (entry.path().extension() == ".PRN" || entry.path().filename() == "TEMP01.DAT")
+            fs::remove(entry.path());
     fs::create_directories(stage.drive());
     ChildEnd backup = run(stage, {"kdnbkp", "KDNT-FM", "A"}, scheduled);
     if (backup.code != 0) return "the backup: " + describe(backup);
@@ -150,13 +154,14 @@ std::string next_starts(const Stage& stage, const fs::path& station, const std::
         {{"PADRIM"}, "", 1},
         {{"MURZEL"}, "", 1},
         {{"kdnbkp", "KDNT-FM", "A"}, "", 4},
-        {{"MAIN"}, "", 2},  // the menu opens, says so, and waits for a choice
+        {{"MAIN"}, "", 2}, // the menu opens, says so, and waits for a choice
     };
     std::string wrong;
     for (const Start& s : starts) {
         ChildEnd end = run(stage, s.args, station, s.keys);
         const std::string told = end.out + end.err;
-        if (end.code != s.code || told.find(said) == std::string::npos || told.find(what_to_do) == std::string::npos)
+        if (end.code != s.code || told.find(said) == std::string::npos ||
+            told.find(what_to_do) == std::string::npos)
             wrong += s.args[0] + " does not refuse and say why: " + describe(end) + "\n";
     }
     if (read_file(stage.drive() / "KDNT-FM.ARC") != archive) wrong += "the backup archive was replaced\n";
@@ -170,12 +175,14 @@ std::string after_restore(const Stage& stage, const fs::path& station) {
     std::string wrong;
     for (const auto& entry : fs::directory_iterator(station)) {
         const std::string name = entry.path().filename().string();
-        if (name == WRITE_MARK || entry.path().extension() == ".$$$") wrong += name + " is left after the restore\n";
+        if (name == WRITE_MARK || entry.path().extension() == ".$$$")
+            wrong += name + " is left after the restore\n";
     }
     auto found = check_station(station, stage.check);
     if (!found.empty()) wrong += "the restored station is unsound:\n" + findings_text(found, 5);
     ChildEnd editor = run(stage, {"VERANT"}, station);
-    if (editor.code != 0 && editor.code != 2) wrong += "the editor does not start after the restore: " + describe(editor);
+    if (editor.code != 0 && editor.code != 2)
+        wrong += "the editor does not start after the restore: " + describe(editor);
     return wrong;
 }
 
@@ -186,8 +193,9 @@ TEST_F(InterruptedWrites, EveryWriterCutOffIsNamedAtEveryStartUntilARestoreAndAn
             SCOPED_TRACE(std::string(w.what) + ", cut off at write " + std::to_string(n));
             const fs::path station = stage.root / ("row" + std::to_string(row++));
             copy_station(stage.scheduled(), station);
-            ChildEnd end = run(stage, w.args, station, w.keys,
-                               {"KADENTRA_KILL_AT_WRITE=" + std::string(w.program) + ":" + std::to_string(n)});
+            ChildEnd end =
+                run(stage, w.args, station, w.keys,
+                    {"KADENTRA_KILL_AT_WRITE=" + std::string(w.program) + ":" + std::to_string(n)});
             ASSERT_EQ(end.signal, SIGKILL) << "not cut off: " << describe(end);
             const std::string mark = read_file(station / WRITE_MARK);
             EXPECT_EQ(mark.substr(0, mark.find('\n')), w.program);
@@ -214,11 +222,11 @@ TEST_F(InterruptedWrites, ZantorRefusesAFileItCannotReadBeforeItChangesAny) {
     constexpr long MISSING = -1, ALTERED = -2;
     struct Case {
         const char* file;
-        long size;  ///< what is left of it, or MISSING, or ALTERED: bytes changed all over, the size kept
+        long size; ///< what is left of it, or MISSING, or ALTERED: bytes changed all over, the size kept
     } cases[] = {
         {"11CLOCKS.DAT", 0},          {"11CLOCKS.DAT", 100 * 512 + 7}, {"11TUNE.DAT", 0},
         {"11TUNE.DAT", 200 * 84 + 5}, {"11TUNE.DAT", ALTERED},         {"11TA.DAT", MISSING},
-        {"11LP.DAT", 150 * 512 + 7},  // inside the play histories
+        {"11LP.DAT", 150 * 512 + 7}, // inside the play histories
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -247,5 +255,5 @@ TEST_F(InterruptedWrites, ZantorRefusesAFileItCannotReadBeforeItChangesAny) {
     }
 }
 
-}  // namespace
-}  // namespace kad
+} // namespace
+} // namespace kad
