@@ -6,7 +6,8 @@
 // The whole archive is checked first: an archive that is damaged, holds a member that is no station file
 // as the backup writes it, or names a station file twice is refused whole. Then each file is written
 // beside the one it replaces, synced, and renamed over it, so that a full disk changes no file. Nothing is
-// restored while another program holds the song file.
+// restored while another program holds the song file. The restore keeps the write mark while it works, and
+// once every file is back it clears the mark that an interrupted program left.
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "companions/archive/arc_archive.h"
 #include "data/records.h"
 #include "data/station_names.h"
+#include "data/write_mark.h"
 #include "platform/drives.h"
 #include "platform/durable_file.h"
 #include "platform/files.h"
@@ -73,6 +75,12 @@ int restore(const std::vector<std::string>& args) {
     if (file_exists("11TUNE.DAT") && !file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive))
         return fail(arc::SongsHeld, "another program is using the song file");
 
+    // The mark names the scratch files, so that a restore cut short says what it left; it replaces the mark
+    // of a program that was interrupted, which a complete restore mends.
+    std::vector<std::string> scratch_names;
+    for (const arc::Member* m : wanted) scratch_names.push_back(arc::upper(m->name) + ".$$$");
+    const std::optional<std::string> interrupted = mark_restore(scratch_names);
+
     std::vector<std::pair<std::string, std::string>> ready;  // scratch file, station file
     auto discard = [&] {
         for (const auto& [scratch, target] : ready) file_delete(scratch);
@@ -82,6 +90,7 @@ int restore(const std::vector<std::string>& args) {
         std::string scratch = target + ".$$$";
         if (int error = write_synced(scratch, m->content)) {
             discard();
+            unmark_restore(RestoreEnd::NothingReplaced, interrupted);
             file_close(TUNE_UNIT);
             if (no_room(error)) return fail(arc::DriveFull, "the station's disk is full: " + m->name + " does not fit");
             return fail(arc::ReplaceFailed, "cannot write " + m->name + ": " + file_error_text(error));
@@ -92,6 +101,7 @@ int restore(const std::vector<std::string>& args) {
     for (const auto& [scratch, target] : ready) {
         if (int error = replace_with(scratch, target)) {
             discard();
+            unmark_restore(replaced == 0 ? RestoreEnd::NothingReplaced : RestoreEnd::CutShort, interrupted);
             file_close(TUNE_UNIT);
             std::printf("RANVOK: cannot replace %s: %s; %d files were restored before it\n", target.c_str(),
                         file_error_text(error).c_str(), replaced);
@@ -99,6 +109,11 @@ int restore(const std::vector<std::string>& args) {
         }
         ++replaced;
     }
+    // What an earlier restore cut short left behind and this one did not write again.
+    if (interrupted)
+        for (const std::string& name : marked_scratch_files(*interrupted))
+            if (file_exists(name)) file_delete(resolve_name(name));
+    unmark_restore(RestoreEnd::Restored, interrupted);
     file_close(TUNE_UNIT);
     std::printf("RANVOK: %d files restored from %s.ARC\n", replaced, station.c_str());
     return arc::Done;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "companions/archive/arc_archive.h"
+#include "data/write_mark.h"
 #include "platform/drives.h"
 #include "platform/durable_file.h"
 #include "platform/files.h"
@@ -57,6 +58,9 @@ int backup(const std::vector<std::string>& args) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*drive, ec)) std::filesystem::create_directory(*drive, ec);
     if (!std::filesystem::is_directory(*drive, ec)) return fail(arc::DriveUnusable, "drive " + args[1] + " is not ready");
+
+    // A half-written station would replace the last good backup with its damage.
+    if (auto interrupted = station_interruption()) return fail(arc::StationUnread, *interrupted);
 
     std::vector<std::string> names;
     for (const std::string& name : find_files("11*"))

@@ -2,7 +2,7 @@
 
 # Setting up a run: options, the history window, the run work file.
 add_library(kadentra_companions STATIC ${CMAKE_CURRENT_LIST_DIR}/run_options.cpp ${CMAKE_CURRENT_LIST_DIR}/run_file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/window.cpp ${CMAKE_CURRENT_LIST_DIR}/run_inputs.cpp)
 target_link_libraries(kadentra_companions PUBLIC kadentra_data)
 
 add_executable(ZANTOR ${CMAKE_CURRENT_LIST_DIR}/zantor.cpp)

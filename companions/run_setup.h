@@ -57,6 +57,11 @@ std::optional<std::string> day_refused(DayNumber day, DayNumber base, DayNumber 
 /// those that leave the window becoming 0. Nothing when the day is not after the base date.
 void move_window(DayNumber day);
 
+/// Reads every station record that moving the window and writing the run file read, checks the rotation
+/// chains as the run's pass will, and opens the names that the passes read, so that a damaged or missing
+/// file ends the set-up before anything changes.
+void check_run_inputs();
+
 /// Writes a fresh 11QTEST.DAT for scheduling `day`: the run and day records, the options, the hours from
 /// the station's clocks, full records for every cart already in the ring and short ones elsewhere.
 void write_run_file(DayNumber day, const RUN_OPTIONS& options);

@@ -12,6 +12,7 @@
 #include "data/play_history.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -111,8 +112,12 @@ int zantor() {
         console_line("ZANTOR: " + day_text(day) + " is scheduled already.");
         return 0;
     }
-    move_window(day);
-    write_run_file(day, options);
+    check_run_inputs();
+    {
+        StationWrite writing;
+        move_window(day);
+        write_run_file(day, options);
+    }
     run_program(Command("RUN PADRIM"));
     return 0;
 }

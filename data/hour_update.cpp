@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -229,6 +230,7 @@ HourChange HRCHG(HourUpdate& work, int base, DayGrid& grid, const HourCarts& new
     HourCarts old_carts{};
     for (int p = 1; p <= POSITIONS; ++p) old_carts[p - 1] = grid.at(p, hour);
     if (old_carts == new_carts) return HourChange::Unchanged;
+    StationWrite writing;
     for (int p = 1; p <= POSITIONS; ++p) grid.at(p, hour) = new_carts[p - 1];
     IODAY('W', work.current.year, work.current.month, work.current.day, grid, tables);
 

@@ -1,5 +1,7 @@
 #include "data/station_files.h"
 
+#include "data/write_mark.h"
+
 namespace kad {
 namespace {
 
@@ -35,7 +37,11 @@ void open_required(int unit, Sharing sharing = Sharing::DenyNone) {
 
 }  // namespace
 
-void OPLP() { open_required(LP_UNIT); }
+void OPLP() {
+    refuse_interrupted();
+    open_required(LP_UNIT);
+}
+void open_lp_to_restore() { open_required(LP_UNIT); }
 void OPTA() { open_required(TA_UNIT); }
 void OPKAT() { open_required(KATLOG_UNIT); }
 void OPTUNE() { open_required(TUNE_UNIT); }

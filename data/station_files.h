@@ -19,8 +19,11 @@
 
 namespace kad {
 
-/// Opens 11LP.DAT, shared; without it no program can run.
+/// Opens 11LP.DAT, shared; without it no program can run. A station that a program was interrupted in
+/// writing is refused (StationRefused) until it is restored.
 void OPLP();
+/// Opens 11LP.DAT without refusing an interrupted station: the menu, whose restore must stay within reach.
+void open_lp_to_restore();
 /// Opens 11TA.DAT, the title and artist names, shared.
 void OPTA();
 /// Opens 11KATLOG.DAT, the catalog, shared.

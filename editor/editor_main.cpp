@@ -6,6 +6,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "screen/common_messages.h"
@@ -213,6 +214,7 @@ void load_hour(Editor& ed) {
 }
 
 void save_day(Editor& ed) {
+    StationWrite writing;
     ed.hour = ed.working_hour;
     auto update = [&](int hour, const HourCarts& carts) {
         HourUpdate work{ed.store, ed.lists, ed.splist, ed.window, {ed.date.year, ed.date.month, ed.date.day, hour}};

@@ -2,14 +2,15 @@
 
 #include <optional>
 
+#include "data/chain_check.h"
 #include "data/hour_entry.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "engine/log/log_lines.h"
 #include "engine/log/reports.h"
 #include "engine/rules/separation.h"
 #include "engine/rules/stages.h"
 #include "engine/run_records.h"
-#include "engine/search/chain_check.h"
 #include "engine/search/hour_setup.h"
 #include "engine/search/positions.h"
 #include "engine/search/recycling.h"
@@ -470,6 +471,7 @@ Command SCHPAS(Engine& e) {
     // moves: the log stops, the pass writes its work to the station, and the failure is told after that.
     prt_hold_failures(true);
     Command next("RUN PADRIM ");
+    StationWrite writing;
     try {
         for (int k = e.pass.first_sequence; k <= e.pass.last_sequence; ++k) schedule_sequence(e, k);
         end_pass(e);

@@ -5,6 +5,7 @@
 
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "menu/backup/backup.h"
 #include "menu/print_files/print_manager.h"
 #include "menu/reconciliation/reconciliation.h"
@@ -45,6 +46,7 @@ void show_main_menu() {
     if (SETUP.DATVER <= OLDEST_CONVERTED_VERSION - 1)
         msg_show(" This data not converted for this version of the programs.");
     SHWCAL();
+    if (auto interrupted = station_interruption()) msg_show(*interrupted);
 }
 
 /// The two characters of ACTION as a number, asked again while both are blank.
@@ -100,12 +102,15 @@ std::string version_text(Word version) {
 void SHWCAL() { fms_put(station_identity(SETUP), "CALLS", 1); }
 
 std::optional<Command> MENU(std::string_view tail) {
-    SCRINI();
+    // The menu opens on a station that an interrupted write left, so that its restore can be reached; its
+    // utilities refuse such a station, and a choice handed over on the command line is not taken.
+    open_lp_to_restore();
     IOSTN('R', SETUP);
+    fms_start(SETUP.COLOR);
     CLSUNT(LP_UNIT);
 
     std::optional<int> pending;
-    bool from_tail = tail.find_first_not_of(' ') != std::string_view::npos;
+    bool from_tail = tail.find_first_not_of(' ') != std::string_view::npos && !station_interruption();
     if (from_tail) {
         pending = txt_to_int(tail.substr(0, 5));
         win_cls();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/held_mark.h"
+
 namespace kad {
 namespace {
 
@@ -19,6 +21,7 @@ std::string directory_of(const std::string& path) {
 }  // namespace
 
 int write_synced(const std::string& scratch, std::span<const Byte> bytes) {
+    mark_step();
     int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
@@ -36,6 +39,7 @@ int write_synced(const std::string& scratch, std::span<const Byte> bytes) {
 }
 
 int replace_with(const std::string& scratch, const std::string& target) {
+    mark_step();
     if (std::rename(scratch.c_str(), target.c_str()) != 0) return errno;
     int dir = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -24,6 +24,11 @@ struct Fatal : std::runtime_error {
     explicit Fatal(const std::string& message, ExitCode c = ExitCode::Error) : std::runtime_error(message), code(c) {}
 };
 
+/// The station cannot be had: another program holds it, or an interrupted write left it to be restored.
+struct StationRefused : Fatal {
+    using Fatal::Fatal;
+};
+
 /// Ends the program normally from deep inside it (the runner after handing over, a finished utility).
 struct ProgramExit {
     int code = 0;

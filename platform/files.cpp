@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "platform/fatal.h"
+#include "platform/held_mark.h"
 #include "platform/printer.h"
 
 namespace kad {
@@ -185,6 +186,7 @@ void file_write(int unit, long rec, std::span<const Byte> bytes) {
     if (!u || u->fd < 0) fatal("write to file unit " + std::to_string(unit) + ", which is not open");
     if (rec < 1) fatal("record " + std::to_string(rec) + " of " + u->path + " does not exist");
     if (u->read_only) write_failed(*u, EACCES);
+    mark_step();
     off_t at = static_cast<off_t>(rec - 1) * u->record_length;
     std::size_t done = 0;
     while (done < bytes.size()) {

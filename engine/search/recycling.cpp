@@ -4,11 +4,11 @@
 #include <fstream>
 #include <map>
 
+#include "data/chain_check.h"
 #include "data/packets.h"
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
-#include "engine/search/chain_check.h"
 #include "engine/search/song_cache.h"
 #include "platform/files.h"
 #include "screen/dos_services.h"

@@ -1,11 +1,11 @@
 #include "engine/search/rotation.h"
 
+#include "data/chain_check.h"
 #include "data/packets.h"
 #include "data/play_history.h"
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/rejection_line.h"
-#include "engine/search/chain_check.h"
 #include "engine/search/song_cache.h"
 #include "platform/files.h"
 

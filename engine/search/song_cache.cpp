@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "data/chain_check.h"
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
-#include "engine/search/chain_check.h"
 #include "platform/files.h"
 #include "screen/printing.h"
 

@@ -332,7 +332,7 @@ void show_archive_time(const std::string& path) {
 
 std::optional<Command> bak_restore() {
     win_open("RANVOK", -1, -1, 1);
-    OPLP();
+    open_lp_to_restore();  // the restore is what an interrupted station needs
     IOSTN('R', SETUP);
     CLSUNT(LP_UNIT);
     char drive = ' ';

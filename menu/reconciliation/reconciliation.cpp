@@ -17,6 +17,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "menu/main_menu.h"
 #include "menu/reconciliation/played_lengths.h"
 #include "screen/common_messages.h"
@@ -248,6 +249,7 @@ void write_hour(Reconciliation& r) {
     HourUpdate work{songs, r.lists, splist, window, {date.year, date.month, date.day, r.hour}};
     HourCarts carts{};
     for (int p = 1; p <= POSITIONS; ++p) carts[static_cast<std::size_t>(p - 1)] = r.carts[p];
+    StationWrite writing;
     HourChange result = HRCHG(work, hour_base(r), r.grid, carts, r.tables);
     // The hour's minutes are kept even when no cart changed.
     if (result == HourChange::Unchanged) IODAY('W', date.year, date.month, date.day, r.grid, r.tables);

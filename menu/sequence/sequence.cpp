@@ -9,6 +9,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "screen/report_line.h"
 #include "screen/common_messages.h"
 #include "screen/day_numbers.h"
@@ -361,6 +362,7 @@ void SEQPAG(const SequenceTables& tables, int first) {
 
 void SEQSAV(const SequenceTables& tables, LISTS& lists) {
     fms_msg("WAIT");
+    StationWrite writing;
     const int n = tables.count;
     auto element = [&](int i) -> Cart { return i >= 1 && i <= n ? tables.elements[tables.order[i]] : 0; };
     for (int i = 1; i <= n; ++i)

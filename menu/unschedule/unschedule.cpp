@@ -9,6 +9,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "menu/main_menu.h"
 #include "screen/common_messages.h"
 #include "screen/dos_services.h"
@@ -170,6 +171,7 @@ bool unschedule(const UnscheduleChoice& c, LISTS& lists) {
     sys_catch_break(break_flag);
     const SongStore songs = song_file_store();
     SPLIST_TABLE splist;
+    StationWrite writing;
     for (DayNumber t = c.end_day; t >= c.start_day; --t) {
         YMD date = day_to_ymd(t);
         DayGrid grid;

@@ -1,10 +1,12 @@
 // The main menu and the scheduling menu: from the keys typed (or the command tail) to the screen shown and
 // the program that would start in MAIN's place.
 
+#include <fstream>
 #include <optional>
 
 #include "menu/main_menu.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "platform/fatal.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -82,6 +84,23 @@ TEST_F(MainMenu, AWrongChoiceInTheTailShowsTheMenuFirst) {
     EXPECT_THROW(run(" 13"), Fatal);
     EXPECT_NE(message().find("INVALID ACTION CODE"), std::string::npos) << message();
     EXPECT_TRUE(on_screen("Your choice")) << screen();
+}
+
+TEST_F(MainMenu, AStationThatAnInterruptedWriteLeftOpensTheMenuSayingSoWithItsRestoreInReach) {
+    build();
+    std::ofstream(WRITE_MARK) << "VERANT\n";
+    const std::string said = "VERANT was interrupted writing the station; restore it from the backup";
+    // The choice in the tail is not taken: the menu waits, and says why.
+    EXPECT_THROW(run(" 4"), Fatal);
+    EXPECT_EQ(message().substr(0, said.size()), said) << screen();
+    EXPECT_TRUE(on_screen("Your choice")) << screen();
+    EXPECT_FALSE(on_screen("Set up a scheduling run")) << screen();
+
+    // The backup menu's restore screen opens on the station and asks for the drive.
+    key_clear_queue();
+    type("12\r4");
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("drive that holds the backup"), std::string::npos) << screen();
 }
 
 TEST_F(MainMenu, TheSchedulingMenuComesBackToTheMainMenu) {

@@ -5,7 +5,8 @@
 // A pass relinks the chains it walks: past a link that names no song or packet, or round a chain that
 // never ends, it would write the damage into further songs and packets, or never end. So a chain that
 // does not hold together ends the pass there, before anything more is written, with one line that names
-// the file and the record, as a record the file does not hold in full does.
+// the file and the record, as a record the file does not hold in full does. The set-up of a run runs the
+// same check before it moves the history window, so that a run on damaged lists changes nothing at all.
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "engine/search/chain_check.h"
+#include "data/chain_check.h"
 
 #include <algorithm>
 #include <string>

@@ -1,0 +1,99 @@
+#include "data/write_mark.h"
+
+#include "platform/fatal.h"
+#include "platform/held_mark.h"
+#include "platform/process.h"
+
+namespace kad {
+namespace {
+
+// Writes inside writes share the outermost one's mark.
+int depth = 0;
+
+// The lines of a mark's text that hold anything.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// What every start says of a left mark: who was cut off, what to do, and the scratch files it names.
+std::string interruption_text(const std::string& mark) {
+    std::vector<std::string> lines = lines_of(mark);
+    std::string program = lines.empty() ? std::string("a program") : lines.front();
+    // What to do comes first, as a message line shows no more than its width.
+    std::string text = program + " was interrupted writing the station; restore it from the backup";
+    if (lines.size() > 1) {
+        text += " (left behind:";
+        for (std::size_t i = 1; i < lines.size(); ++i) text += " " + lines[i];
+        text += ")";
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> station_interruption() {
+    if (depth > 0) return std::nullopt; // this program's own mark
+    if (auto left = mark_left(WRITE_MARK)) return interruption_text(*left);
+    return std::nullopt;
+}
+
+void refuse_interrupted() {
+    if (auto why = station_interruption()) throw StationRefused(*why);
+}
+
+StationWrite::StationWrite() {
+    if (depth > 0) {
+        ++depth;
+        return;
+    }
+    MarkResult result = mark_take(WRITE_MARK, program_name() + "\n", false);
+    if (result.how == MarkTaken::Held) throw StationRefused("the station is in use by another program");
+    if (result.how == MarkTaken::Left) throw StationRefused(interruption_text(result.left));
+    // On a full disk the records are still rewritten in place, as they always could be, but unmarked.
+    depth = 1;
+}
+
+StationWrite::~StationWrite() {
+    if (--depth == 0) mark_clear();
+}
+
+std::optional<std::string> mark_restore(const std::vector<std::string>& scratch) {
+    std::string text = program_name() + "\n";
+    for (const std::string& name : scratch) text += name + "\n";
+    MarkResult result = mark_take(WRITE_MARK, text, true);
+    if (result.how == MarkTaken::Held) throw StationRefused("the station is in use by another program");
+    if (result.how == MarkTaken::Left) return result.left;
+    return std::nullopt;
+}
+
+void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over) {
+    // A mark that cannot be rewritten (a full disk) still refuses the station, which is what counts.
+    if (end == RestoreEnd::CutShort) {
+        [[maybe_unused]] int error = mark_rewrite(program_name() + "\n"); // its scratch files are gone
+        mark_leave();
+    } else if (end == RestoreEnd::NothingReplaced && taken_over) {
+        [[maybe_unused]] int error = mark_rewrite(*taken_over);
+        mark_leave();
+    } else {
+        mark_clear();
+    }
+}
+
+std::vector<std::string> marked_scratch_files(const std::string& mark) {
+    std::vector<std::string> lines = lines_of(mark);
+    if (!lines.empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+} // namespace kad

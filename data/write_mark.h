@@ -1,0 +1,54 @@
+#pragma once
+// The write mark: while a program rewrites station records it keeps a small file in the station, WRITING.MRK,
+// that names it. The records are rewritten in place, so a program killed in the middle (a power cut, a
+// SIGKILL) leaves the station half-written; its mark stays behind and every later start says so, until
+// a restore from the backup puts the files back and clears it. An orderly end clears the mark, and the
+// mark of a program that still runs means only that the station is in use.
+//
+// The file holds the program's name on its first line and, for a restore, the scratch files it writes on
+// the lines after. Its name does not begin with "11", so no backup archive holds it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kad {
+
+/// The mark's file in the station directory.
+constexpr const char* WRITE_MARK = "WRITING.MRK";
+
+/// Why the station must not be worked on: the program that was interrupted in its writes, and what to do.
+/// Nothing when the station holds no mark, or when the program that marked it still runs.
+std::optional<std::string> station_interruption();
+
+/// Ends the program with StationRefused when an interrupted program's mark is in the station.
+void refuse_interrupted();
+
+/// Marks the station as being written by this program from construction to destruction; a write inside
+/// another shares its mark. A station that another program is writing, or that an interrupted one left,
+/// is refused before anything is written. On a disk with no room for the mark the write goes on unmarked,
+/// as records are rewritten in place.
+class StationWrite {
+  public:
+    StationWrite();
+    ~StationWrite();
+    StationWrite(const StationWrite&) = delete;
+    StationWrite& operator=(const StationWrite&) = delete;
+};
+
+/// The restore's mark: taken over from an interrupted program if there is one, and naming the scratch
+/// files that the restore writes beside the station files. Returns the text of the mark taken over.
+std::optional<std::string> mark_restore(const std::vector<std::string>& scratch);
+/// How a restore ended, for its mark.
+enum class RestoreEnd {
+    Restored,        ///< every file is back: the mark goes
+    NothingReplaced, ///< the station is as it was: a mark taken over is put back, else the mark goes
+    CutShort,        ///< some files were replaced and others not: the restore's mark stays behind, naming
+                     ///< no scratch file, as those are removed
+};
+/// Ends the restore's mark as the restore ended; `taken_over` is what mark_restore returned.
+void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over);
+/// The scratch files that an interrupted restore's mark names.
+std::vector<std::string> marked_scratch_files(const std::string& mark);
+
+} // namespace kad

@@ -1,0 +1,181 @@
+#include "platform/held_mark.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace kad {
+namespace {
+
+// Writes made under a mark, for the test hook of mark_step.
+long steps = 0;
+
+// The mark this process holds.
+int held_fd = -1;
+std::string held_path;
+
+// A process that only looks at a mark holds its lock for a moment; a taker waits that long for it.
+constexpr int LOOK_TRIES = 50;
+constexpr long LOOK_WAIT_NS = 2'000'000;
+
+// The whole text of an open mark.
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[512];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return text;
+}
+
+// True while `fd` is still the file that the name stands for: a holder that clears its mark removes it.
+bool still_named(int fd, const std::string& path) {
+    struct stat open_one {
+    }, named{};
+    return ::fstat(fd, &open_one) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open_one.st_dev == named.st_dev && open_one.st_ino == named.st_ino;
+}
+
+// Syncs the directory that holds `path`, so that a new mark's name survives a power cut as its text does.
+void sync_directory(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts the text into the mark over what it held, which stays as it was when no byte can be written; 0 or
+// the errno.
+int write_text(int fd, std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        ssize_t n = ::pwrite(fd, text.data() + at, text.size() - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        at += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) return errno;
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// A full disk, or a limit on the size of the files this process writes.
+bool no_room(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Locks the mark for this process alone, waiting out a process that looks at it; false while another holds
+// it.
+bool lock_exclusive(int fd) {
+    for (int i = 0; i < LOOK_TRIES; ++i) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        struct timespec wait {
+            0, LOOK_WAIT_NS
+        };
+        ::nanosleep(&wait, nullptr);
+    }
+    return false;
+}
+
+} // namespace
+
+MarkResult mark_take(std::string_view name, std::string_view text, bool take_left) {
+    if (held_fd >= 0) fatal("a second mark " + std::string(name) + " was asked for");
+    const std::string path = resolve_name(name);
+    for (;;) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 && no_room(errno)) return {MarkTaken::NoRoom, {}};
+        if (fd < 0) fatal("cannot write " + path + ": " + file_error_text(errno));
+        if (!lock_exclusive(fd)) {
+            ::close(fd);
+            return {MarkTaken::Held, {}};
+        }
+        if (!still_named(fd, path)) { // its holder cleared it between the open and the lock
+            ::close(fd);
+            continue;
+        }
+        std::string left = read_all(fd);
+        if (!left.empty() && !take_left) {
+            ::close(fd);
+            return {MarkTaken::Left, left};
+        }
+        if (int error = write_text(fd, text)) {
+            if (!left.empty()) {
+                // A mark taken over keeps what it said, and is held as it stands.
+                write_text(fd, left);
+                held_fd = fd;
+                held_path = path;
+                return {MarkTaken::Left, left};
+            }
+            if (::ftruncate(fd, 0) == 0) ::unlink(path.c_str());
+            ::close(fd);
+            if (no_room(error)) return {MarkTaken::NoRoom, {}};
+            fatal("cannot write " + path + ": " + file_error_text(error));
+        }
+        sync_directory(path);
+        held_fd = fd;
+        held_path = path;
+        return {left.empty() ? MarkTaken::Taken : MarkTaken::Left, left};
+    }
+}
+
+int mark_rewrite(std::string_view text) {
+    return held_fd < 0 ? 0 : write_text(held_fd, text);
+}
+
+void mark_clear() {
+    if (held_fd < 0) return;
+    // Emptied first: a process that opened the file before it goes finds nothing left behind in it.
+    if (::ftruncate(held_fd, 0) == 0) ::unlink(held_path.c_str());
+    mark_leave();
+}
+
+void mark_step() {
+    // "PROGRAM:n": only that program is cut off, as the programs of a run start one another in place.
+    static const long kill_at = [] {
+        const char* hook = std::getenv("KADENTRA_KILL_AT_WRITE");
+        if (!hook) return 0L;
+        std::string_view text(hook);
+        auto colon = text.find(':');
+        if (colon == std::string_view::npos || text.substr(0, colon) != program_name()) return 0L;
+        return std::atol(hook + colon + 1);
+    }();
+    if (held_fd >= 0 && ++steps == kill_at) ::kill(::getpid(), SIGKILL);
+}
+
+void mark_leave() {
+    if (held_fd < 0) return;
+    ::close(held_fd);
+    held_fd = -1;
+    held_path.clear();
+}
+
+std::optional<std::string> mark_left(std::string_view name) {
+    const std::string path = resolve_name(name);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> left;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        std::string text = read_all(fd);
+        if (!text.empty()) left = text;
+    }
+    ::close(fd);
+    return left;
+}
+
+} // namespace kad

@@ -1,0 +1,216 @@
+// The write mark from the data layer's side: what a start makes of a mark that is left, held or empty, how
+// writes inside writes share one mark, and how a restore takes a left mark over and ends its own.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "data/station_files.h"
+#include "data/write_mark.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string mark_text() {
+    std::ifstream in(WRITE_MARK, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void leave_mark(const std::string& text) {
+    std::ofstream(WRITE_MARK, std::ios::binary) << text;
+}
+
+/// What a refused call said; empty when it went through.
+template <class Call>
+std::string refusal(Call call) {
+    try {
+        call();
+    } catch (const StationRefused& r) {
+        return r.what();
+    }
+    return "";
+}
+
+/// A second process that marks the station as VERANT and keeps the mark until it is killed.
+class OtherWriter {
+  public:
+    OtherWriter() {
+        int ready[2];
+        if (::pipe(ready) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char name[] = "VERANT";
+            char* argv[] = {name, nullptr};
+            set_program_arguments(1, argv);
+            StationWrite writing;
+            [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
+            for (;;) ::pause();
+        }
+        char c = 0;
+        [[maybe_unused]] ssize_t n = ::read(ready[0], &c, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    /// Cut off as a power cut or SIGKILL would: the mark stays behind.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    ~OtherWriter() { kill(); }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+class WriteMark : public ::testing::Test {
+  protected:
+    TempDir dir;
+    void SetUp() override { std::ofstream("11LP.DAT", std::ios::binary) << std::string(512, '\0'); }
+    void TearDown() override { file_close_range(1, MaxUnit); }
+};
+
+TEST_F(WriteMark, AMarkLeftBehindRefusesTheStationNamingTheProgramUntilItIsGone) {
+    EXPECT_EQ(station_interruption(), std::nullopt);
+    EXPECT_EQ(refusal([] { OPLP(); }), "");
+
+    leave_mark("ZANTOR\n");
+    const std::string said = "ZANTOR was interrupted writing the station; restore it from the backup";
+    EXPECT_EQ(station_interruption(), said);
+    EXPECT_EQ(refusal([] { OPLP(); }), said);
+    // A write refuses too, before it has written anything, and leaves the mark as it was.
+    EXPECT_EQ(refusal([] { StationWrite writing; }), said);
+    EXPECT_EQ(mark_text(), "ZANTOR\n");
+    // The menu opens the station all the same, so that its restore can be reached.
+    EXPECT_EQ(refusal([] { open_lp_to_restore(); }), "");
+    EXPECT_TRUE(file_is_open(LP_UNIT));
+
+    // A mark whose program ended before it wrote a word covers no write.
+    leave_mark("");
+    EXPECT_EQ(station_interruption(), std::nullopt);
+    EXPECT_EQ(refusal([] { StationWrite writing; }), "");
+    EXPECT_FALSE(fs::exists(WRITE_MARK));
+}
+
+TEST_F(WriteMark, TheMarkOfAProgramThatStillRunsIsNoInterruptionButKeepsASecondWriterOut) {
+    OtherWriter other;
+    EXPECT_EQ(mark_text(), "VERANT\n");
+    EXPECT_EQ(station_interruption(), std::nullopt);
+    EXPECT_EQ(refusal([] { OPLP(); }), "");
+    EXPECT_EQ(refusal([] { StationWrite writing; }), "the station is in use by another program");
+    EXPECT_EQ(refusal([] { mark_restore({"11LP.DAT.$$$"}); }), "the station is in use by another program");
+
+    other.kill();
+    EXPECT_EQ(station_interruption(),
+              "VERANT was interrupted writing the station; restore it from the backup");
+}
+
+TEST_F(WriteMark, WritesInsideAWriteShareItsMarkAndAnOrderlyEndClearsIt) {
+    {
+        StationWrite save;
+        EXPECT_NE(mark_text().find('\n'), std::string::npos);
+        EXPECT_EQ(station_interruption(), std::nullopt); // this program's own
+        { StationWrite hour; }
+        EXPECT_TRUE(fs::exists(WRITE_MARK));
+    }
+    EXPECT_FALSE(fs::exists(WRITE_MARK));
+
+    // A fatal error unwinds through the write: it has said what went wrong, and the mark goes.
+    try {
+        StationWrite save;
+        fatal("11TUNE.DAT is damaged");
+    } catch (const Fatal&) {
+    }
+    EXPECT_FALSE(fs::exists(WRITE_MARK));
+}
+
+TEST_F(WriteMark, WithNoRoomForTheMarkTheWriteGoesOnUnmarkedAndALeftMarkKeepsWhatItSaid) {
+    // In a child process limited to files of no bytes, as a full disk would be.
+    auto in_full_disk = [](const std::function<bool()>& work) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit none {
+                0, 0
+            };
+            ::setrlimit(RLIMIT_FSIZE, &none);
+            bool well = false;
+            try {
+                well = work();
+            } catch (...) {
+            }
+            ::_exit(well ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(in_full_disk([] {
+        StationWrite writing;
+        return !fs::exists(WRITE_MARK);
+    }));
+    EXPECT_FALSE(fs::exists(WRITE_MARK));
+
+    leave_mark("VERANT\n");
+    EXPECT_TRUE(in_full_disk([] {
+        std::optional<std::string> left = mark_restore({"11LP.DAT.$$$"});
+        unmark_restore(RestoreEnd::NothingReplaced, left);
+        return left == "VERANT\n";
+    }));
+    EXPECT_EQ(mark_text(), "VERANT\n");
+}
+
+TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
+    const std::string left = "VERANT\n";
+    struct Case {
+        const char* what;
+        RestoreEnd end;
+        bool mark_stays;
+        std::string text; ///< what the mark then says
+    } cases[] = {
+        {"every file back", RestoreEnd::Restored, false, ""},
+        {"nothing replaced", RestoreEnd::NothingReplaced, true, left},
+        {"cut short between renames", RestoreEnd::CutShort, true, program_name() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leave_mark(left);
+        EXPECT_EQ(mark_restore({"11LP.DAT.$$$", "11TUNE.DAT.$$$"}), left);
+        EXPECT_EQ(mark_text(), program_name() + "\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n");
+        unmark_restore(c.end, left);
+        EXPECT_EQ(fs::exists(WRITE_MARK), c.mark_stays);
+        if (c.mark_stays) {
+            EXPECT_EQ(mark_text(), c.text);
+        }
+        std::error_code ec;
+        fs::remove(WRITE_MARK, ec);
+    }
+    // A restore killed before its renames is named with the scratch files it leaves.
+    leave_mark("RANVOK\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n");
+    EXPECT_EQ(
+        station_interruption(),
+        "RANVOK was interrupted writing the station; restore it from the backup (left behind: 11LP.DAT.$$$ "
+        "11TUNE.DAT.$$$)");
+    EXPECT_EQ(marked_scratch_files(mark_text()),
+              (std::vector<std::string>{"11LP.DAT.$$$", "11TUNE.DAT.$$$"}));
+}
+
+} // namespace
+} // namespace kad
