@@ -58,7 +58,8 @@ std::optional<std::string> day_refused(DayNumber day, DayNumber base, DayNumber 
 void move_window(DayNumber day);
 
 /// Writes a fresh 11QTEST.DAT for scheduling `day`: the run and day records, the options, the hours from
-/// the station's clocks, full records for every cart already in the ring and short ones elsewhere.
+/// the station's clocks, full records for every cart already in the ring (with the length the engine
+/// gives it there) and short ones elsewhere.
 void write_run_file(DayNumber day, const RUN_OPTIONS& options);
 
 }  // namespace kad

@@ -1,0 +1,83 @@
+// A day set up for scheduling again keeps the songs it holds; each scheduled position goes into the run
+// work file with the length that the engine gave it, which is what the work sheet shows and counts.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "companions/run_setup.h"
+#include "data/day_schedule.h"
+#include "data/position_records.h"
+#include "data/run_work_file.h"
+#include "data/station_files.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+// Positions timed T and U, one untimed; the opener rule applies to category A and not to B.
+void write_station_text(const std::filesystem::path& text) {
+    std::filesystem::create_directories(text);
+    auto put = [&](const char* name, const char* body) { std::ofstream(text / name) << body; };
+    put("station.txt",
+        "call letters = KTST\nedition = 4\nalbum mode = 0\ndayparts = 6am 10am 3pm 7pm midnight\n"
+        "base date = 2027-03-15\n");
+    put("categories.txt", "[categories]\nA 1 CURRENT\nB 1 GOLD\n");
+    put("songs.tsv",
+        "cart\ttitle\tartist\tcat\tlevel\tlength\topener\n"
+        "1\tOPENS TIMED\tANNA ASH\tA\t1\t4:33\tT\n"
+        "2\tOPENS UNTIMED\tBEN BELL\tA\t1\t4:08\tU\n"
+        "3\tGOLD OPENER\tCARA CROSS\tB\t1\t3:50\tT\n"
+        "4\tNOT TIMED HERE\tDAN DUNN\tA\t1\t3:45\tT\n"
+        "5\tOTHER OPENER\tEVA EAST\tA\t1\t2:59\tU\n");
+    put("clocks.txt",
+        "[clock 1 ALL DAY]\nbreak 0:00 0:10 NEWS\nA 1 timing=T\nA * timing=U\nB * timing=T\nA *\n"
+        "A * timing=T\nbreak 59:50 0:10 ID\n");
+    put("week.txt", "clock mon-fri 1*24\nclock sat-sun 1*24\n");
+    put("formats.txt", "[format 1]\npriorities A B\n31 OPENER 7 0\n");
+}
+
+TEST(RescheduledDay, ATimedOpenerKeepsTheLengthThatTheEngineGaveIt) {
+    TempDir dir;
+    write_station_text(dir.path() / "text");
+    ASSERT_EQ(std::system((std::string(KADENTRA_BIN_DIR) + "/mkstation text station > build.log 2>&1").c_str()), 0);
+    std::filesystem::current_path("station");
+    OPLP();
+    IOSTN('R', SETUP);
+    OPTUNE();
+    OPCLOC();
+    const DayNumber day = day_from_ymd(27, 3, 15);
+    DayGrid grid;
+    HourTables tables;
+    for (int p = 1; p <= 5; ++p) grid.at(p, 9) = static_cast<Word>(p);
+    IODAY('W', 27, 3, 15, grid, tables);
+
+    struct Case {
+        int position;
+        Word edition_4, edition_1;
+    } cases[] = {
+        {1, 210, 273},  // timed T, opener T
+        {2, 180, 248},  // timed U, opener U
+        {3, 230, 230},  // timed T, opener T, but the opener rule does not apply to category B
+        {4, 225, 225},  // not timed
+        {5, 179, 179},  // timed T, opener U
+    };
+    for (Word edition : {Word{4}, Word{1}}) {
+        SETUP.EDITN = edition;
+        write_run_file(day, RUN_OPTIONS{});
+        for (const Case& c : cases) {
+            SCOPED_TRACE("edition " + std::to_string(edition) + ", position " + std::to_string(c.position));
+            QPOS q;
+            ASSERT_TRUE(read_position(qtest_record::QPOS(9 + 2, c.position), q));
+            ASSERT_EQ(q.song.CART, c.position);
+            EXPECT_EQ(q.song.LENGTH, edition == 4 ? c.edition_4 : c.edition_1);
+        }
+    }
+    file_close_range(1, 49);
+}
+
+}  // namespace
+}  // namespace kad
