@@ -130,7 +130,8 @@ Word scheduled_length(const SONG& song, char opener, const FORMAT_TABLES& format
     return static_cast<Word>(opener == 'T' ? 210 : 180);
 }
 
-QPOS_FULL song_record(Cart cart, const PLANNED& pos, int base, const FORMAT_TABLES& format, const LISTS& lists) {
+QPOS_FULL song_record(Cart cart, const PLANNED& pos, int base, const FORMAT_TABLES& format,
+                      const LISTS& lists) {
     SONG song;
     IOTUNE('R', cart, song);
     const Word length = scheduled_length(song, pos.opener, format, lists);

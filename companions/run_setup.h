@@ -49,7 +49,7 @@ bool parse_run_options(const std::string& text, const Text<CATEGORIES>& letters,
                        std::string& error);
 
 /// Why a day cannot be scheduled, or nothing when it can: before the history window, or more than 35
-/// days after today.
+/// days after today; short enough to be read whole on the message line.
 std::optional<std::string> day_refused(DayNumber day, DayNumber base, DayNumber today);
 
 /// Moves the history window so that `day` becomes its newest day: the slots of the new days are cleared

@@ -43,7 +43,8 @@ void write_station_text(const std::filesystem::path& text) {
 TEST(RescheduledDay, ATimedOpenerKeepsTheLengthThatTheEngineGaveIt) {
     TempDir dir;
     write_station_text(dir.path() / "text");
-    ASSERT_EQ(std::system((std::string(KADENTRA_BIN_DIR) + "/mkstation text station > build.log 2>&1").c_str()), 0);
+    const std::string build = std::string(KADENTRA_BIN_DIR) + "/mkstation text station > build.log 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
     std::filesystem::current_path("station");
     OPLP();
     IOSTN('R', SETUP);

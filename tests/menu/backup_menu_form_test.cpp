@@ -14,7 +14,10 @@ class BackupMenuForm : public MenuTest {};
 /// The row of the screen text as UTF-8, from column `col` for `n` cells.
 std::string row_text(int row, int col, int n) {
     std::string s;
-    for (int c = col; c < col + n; ++c) s += static_cast<char>(video_cell(row, c).ch ? video_cell(row, c).ch : ' ');
+    for (int c = col; c < col + n; ++c) {
+        const Byte ch = video_cell(row, c).ch;
+        s += static_cast<char>(ch ? ch : ' ');
+    }
     return cp437_to_utf8(s);
 }
 
@@ -44,8 +47,8 @@ TEST_F(BackupMenuForm, TheBoxLiesWholeInsideTheMainFrame) {
     EXPECT_TRUE(border.ends_with("──┘")) << border;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
-            EXPECT_NE(video_cell(r, c).attr & 0xF0, 0) << "a black hole at row " << r << " column " << c << ": "
-                                                       << row_text(r, left, right - left + 1);
+            EXPECT_NE(video_cell(r, c).attr & 0xF0, 0)
+                << "a black hole at row " << r << " column " << c << ": " << row_text(r, left, right - left + 1);
 }
 
 }  // namespace
