@@ -16,7 +16,7 @@ namespace {
 Date parse_date(const std::string& word, const std::string& file, int line) {
     // 2026-12-29
     if (word.size() != 10 || word[4] != '-' || word[7] != '-')
-        fail(file, line, "a date must be written YYYY-MM-DD or today, not \"" + word + "\"");
+        fail(file, line, "a date must be written YYYY-MM-DD or today, not " + in_quotes(word));
     Date d;
     d.year = number_in(word.substr(0, 4), 1973, 2072, "the year", file, line);
     d.month = number_in(word.substr(5, 2), 1, 12, "the month", file, line);
@@ -36,7 +36,7 @@ bool yes_no(const std::string& value, const std::string& file, int line) {
     auto v = key_form(value);
     if (v == "yes" || v == "y") return true;
     if (v == "no" || v == "n") return false;
-    fail(file, line, "must be yes or no, not \"" + value + "\"");
+    fail(file, line, "must be yes or no, not " + in_quotes(value));
 }
 
 // A daypart boundary as the station keeps it: an hour number and its mark letter.
@@ -67,7 +67,11 @@ Settings read_settings(const std::filesystem::path& dir) {
         if (!seen.insert(key).second) fail(file.name, n, "\"" + key + "\" is set twice");
         const std::string& f = file.name;
         if (key == "call letters") {
-            if (value.empty() || value.size() > 4) fail(f, n, "call letters are one to four characters");
+            // The call letters name the station's backup archive: letters and digits only.
+            if (value.empty() || value.size() > 4 || !std::all_of(value.begin(), value.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                }))
+                fail(f, n, "call letters are one to four letters or digits, not " + in_quotes(value));
             s.calls = upper(value);
         } else if (key == "band") {
             s.band = static_cast<char>(std::toupper(one_letter(value, "the band", f, n)));
@@ -94,6 +98,8 @@ Settings read_settings(const std::filesystem::path& dir) {
             s.colour = static_cast<char>(std::toupper(one_letter(value, "the colour letter", f, n)));
         } else if (key == "backup drive") {
             s.backup_drive = static_cast<char>(std::toupper(one_letter(value, "the backup drive", f, n)));
+            if (s.backup_drive < 'A' || s.backup_drive > 'Z')
+                fail(f, n, "the backup drive is a drive letter A to Z, not " + in_quotes(value));
         } else if (key == "format backup") {
             s.format_backup = yes_no(value, f, n) ? 'Y' : 'N';
         } else if (key == "format parameters") {
@@ -131,7 +137,7 @@ Settings read_settings(const std::filesystem::path& dir) {
         } else if (key == "highest cart") {
             s.highest_cart = number_in(value, 1, 7500, "the highest cart", f, n);
         } else {
-            fail(f, n, "unknown setting \"" + key + "\"");
+            fail(f, n, "unknown setting " + in_quotes(key));
         }
     }
     return s;
