@@ -27,14 +27,14 @@ int parse_key(const std::string& word, const std::string& file, int line) {
         note.resize(2, ' ');
         code = key_code(Text<3>(note + (minor ? "m" : "M")));
     }
-    if (code == 0) fail(file, line, "\"" + word + "\" is no musical key; write C, F#, Bb, or Am for minor");
+    if (code == 0) fail(file, line, in_quotes(word) + " is no musical key; write C, F#, Bb, or Am for minor");
     return code;
 }
 
 int parse_timbre(const std::string& word, const std::string& file, int line) {
     if (word.empty()) return 0;
     if (word.size() != 2 || word[0] < '1' || word[0] > '5' || word[1] < '1' || word[1] > '5')
-        fail(file, line, "a timbre is two digits 1 to 5 (opening and closing), not \"" + word + "\"");
+        fail(file, line, "a timbre is two digits 1 to 5 (opening and closing), not " + in_quotes(word));
     return (word[0] - '1') * 5 + (word[1] - '0');
 }
 
@@ -58,7 +58,7 @@ std::array<Byte, 9> parse_hold(const std::string& text, const std::string& file,
             else if (d == "wk" || d == "weekdays") rows.push_back(0);
             else if (d == "sat") rows.push_back(1);
             else if (d == "sun") rows.push_back(2);
-            else fail(file, line, "days of held-back hours are wk, sat, sun or all, not \"" + d + "\"");
+            else fail(file, line, "days of held-back hours are wk, sat, sun or all, not " + in_quotes(d));
             if (plus == std::string::npos) break;
             p = plus + 1;
         }
@@ -131,7 +131,7 @@ std::map<std::string, std::size_t> header_columns(const TextLine& header, const 
                  "unknown column " + in_quotes(name) +
                      (name.find(' ') != std::string::npos ? "; the columns are separated by tabs, not blanks"
                                                           : ""));
-        if (!column.emplace(name, i).second) fail(f, n, "column \"" + name + "\" is named twice");
+        if (!column.emplace(name, i).second) fail(f, n, "column " + in_quotes(name) + " is named twice");
     }
     for (const char* need : {"cart", "title", "artist", "cat", "level", "length"})
         if (!column.contains(need)) fail(f, n, std::string("the header has no column \"") + need + "\"");
@@ -183,7 +183,7 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
     }
     auto cat = upper(cell("cat"));
     if (cat.size() != 1 || category_number(names, cat[0]) == 0)
-        fail(f, n, "\"" + cat + "\" is no category of categories.txt");
+        fail(f, n, in_quotes(cat) + " is no category of categories.txt");
     s.category = cat[0];
     s.level = number_in(cell("level"), 1, 3, "the level", f, n);
     if (auto p = cell("packet"); !p.empty()) {
@@ -201,14 +201,14 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
     if (s.sounds.size() > 4 || !std::all_of(s.sounds.begin(), s.sounds.end(), [](char c) {
             return c >= 'A' && c <= 'Z';
         }))
-        fail(f, n, "sound codes are up to four letters A to Z, not \"" + s.sounds + "\"");
+        fail(f, n, "sound codes are up to four letters A to Z, not " + in_quotes(s.sounds));
     s.role = upper(cell("role"));
     if (s.role.size() > 2) fail(f, n, "a role is two characters");
     if (!s.role.empty()) {
         s.role.resize(2, ' ');
         bool known_role = std::any_of(names.roles.begin(), names.roles.end(),
                                       [&](const Role& r) { return r.code == s.role; });
-        if (!known_role) fail(f, n, "role \"" + trim(s.role) + "\" is not named in categories.txt");
+        if (!known_role) fail(f, n, "role " + in_quotes(trim(s.role)) + " is not named in categories.txt");
     }
     if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 4, "the song type", f, n);
     if (auto o = upper(cell("opener")); !o.empty()) s.opener = one_letter(o, "the opener", f, n);
@@ -265,7 +265,7 @@ int parse_tempo(const std::string& word, const std::string& file, int line) {
         if (c == 'S') return 1;
         if (c == 'M') return 2;
         if (c == 'F') return 3;
-        fail(file, line, "a tempo is two letters S, M or F (opening and closing), not \"" + word + "\"");
+        fail(file, line, "a tempo is two letters S, M or F (opening and closing), not " + in_quotes(word));
     };
     if (w.size() != 2) speed('?');
     return (speed(w[0]) - 1) * 3 + speed(w[1]);

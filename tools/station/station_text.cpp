@@ -64,7 +64,7 @@ Settings read_settings(const std::filesystem::path& dir) {
         if (eq == std::string::npos) fail(file.name, n, "a setting is written name = value");
         auto key = key_form(text.substr(0, eq));
         auto value = trim(text.substr(eq + 1));
-        if (!seen.insert(key).second) fail(file.name, n, "\"" + key + "\" is set twice");
+        if (!seen.insert(key).second) fail(file.name, n, in_quotes(key) + " is set twice");
         const std::string& f = file.name;
         if (key == "call letters") {
             // The call letters name the station's backup archive: letters and digits only.
@@ -166,7 +166,7 @@ Names read_names(const std::filesystem::path& dir) {
         if (section == "categories") {
             if (w.size() < 3) fail(f, n, "a category is written: letter pass name");
             if (w[0].size() != 1 || !std::isalnum(static_cast<unsigned char>(w[0][0])))
-                fail(f, n, "a category letter is one letter or digit, not \"" + w[0] + "\"");
+                fail(f, n, "a category letter is one letter or digit, not " + in_quotes(w[0]));
             Category c;
             c.line = n;
             c.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0][0])));
@@ -263,16 +263,16 @@ void check_references(StationText& st) {
     };
     for (const auto& s : st.songs)
         for (const auto& t : s.themes)
-            if (!theme_known(t)) fail("songs.tsv", s.line, "theme \"" + t + "\" is not in themes.txt");
+            if (!theme_known(t)) fail("songs.tsv", s.line, "theme " + in_quotes(t) + " is not in themes.txt");
     for (const auto& c : st.clocks.clocks)
         for (const auto& seg : c.segments)
             for (const auto& p : seg) {
                 if (p.category != ' ' && p.category != '*' && category_number(st.names, p.category) == 0)
                     fail("clocks.txt", p.line, std::string("\"") + p.category + "\" is no category of categories.txt");
                 if (!p.artist.empty() && !artists.contains(p.artist))
-                    fail("clocks.txt", p.line, "artist \"" + p.artist + "\" sings no song of songs.tsv");
+                    fail("clocks.txt", p.line, "artist " + in_quotes(p.artist) + " sings no song of songs.tsv");
                 if (!p.theme.empty() && !theme_known(p.theme))
-                    fail("clocks.txt", p.line, "theme \"" + p.theme + "\" is not in themes.txt");
+                    fail("clocks.txt", p.line, "theme " + in_quotes(p.theme) + " is not in themes.txt");
             }
     for (const auto& [key, line] : st.clocks.clock_lines)
         if (key != 0 && std::none_of(st.clocks.clocks.begin(), st.clocks.clocks.end(),
@@ -296,7 +296,7 @@ void check_references(StationText& st) {
     for (const auto& fmt : st.formats)
         for (const auto& s : fmt.specials) {
             if (!artists.contains(s.artist))
-                fail("formats.txt", s.line, "artist \"" + s.artist + "\" sings no song of songs.tsv");
+                fail("formats.txt", s.line, "artist " + in_quotes(s.artist) + " sings no song of songs.tsv");
             specials.insert({s.artist, s.category});
         }
     if (specials.size() > 144) fail("formats.txt", 0, "names more than 144 special artists");
