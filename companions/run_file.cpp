@@ -118,14 +118,28 @@ COLUMN column_of(DayNumber day, int c) {
     return {day, c - 2};
 }
 
-QPOS_FULL song_record(Cart cart, const PLANNED& pos, int base) {
+constexpr int OPENER_RULE = 31;
+
+// The length the engine gives a song at a position: in edition 4 a position timed T (or U) that holds a
+// song opening with the same letter counts 210 (180) seconds while the opener rule applies to the song's
+// category; the record of a scheduled song says it was placed at full priority.
+Word scheduled_length(const SONG& song, char opener, const FORMAT_TABLES& format, const LISTS& lists) {
+    if (SETUP.EDITN != 4 || (opener != 'T' && opener != 'U') || song.OPENER != opener) return song.SNGLEN;
+    int c = CATNUM(lists, song.CAT);
+    if (c < 1 || format.RULPRI[OPENER_RULE][c] == 0) return song.SNGLEN;
+    return static_cast<Word>(opener == 'T' ? 210 : 180);
+}
+
+QPOS_FULL song_record(Cart cart, const PLANNED& pos, int base, const FORMAT_TABLES& format,
+                      const LISTS& lists) {
     SONG song;
     IOTUNE('R', cart, song);
+    const Word length = scheduled_length(song, pos.opener, format, lists);
     QPOS_FULL r;
     r.CART = static_cast<Word>(cart);
     r.START = static_cast<Word>(base + pos.start / 60);
-    r.END = static_cast<Word>(base + (pos.start + song.SNGLEN) / 60);
-    r.LENGTH = song.SNGLEN;
+    r.END = static_cast<Word>(base + (pos.start + length) / 60);
+    r.LENGTH = length;
     r.TITLE = song.TITLID;
     r.ART1 = song.ARTID1;
     r.ART2 = song.ARTID2;
@@ -263,6 +277,8 @@ void write_hour_records(int h, const PLANNED_HOUR& plan, const DayGrid& grid, co
 // 24 hours, from the day's grid where the day lies in the ring and the week's clocks.
 void write_columns(DayNumber day, const RUN_OPTIONS& options, const LISTS& lists, const ClockTable& week,
                    const HistoryWindow& window) {
+    CATEGORY_SETUP categories;
+    IOCAT('R', categories);
     for (int c = 1; c <= 28; ++c) {
         COLUMN col = column_of(day, c);
         DayGrid grid;
@@ -274,13 +290,17 @@ void write_columns(DayNumber day, const RUN_OPTIONS& options, const LISTS& lists
         }
         int key = week[(weekday_of(col.day) - 1) * 24 + col.hour];
         PLANNED_HOUR plan = plan_hour(key);
+        FORMAT_TABLES format;
+        format.number = static_cast<Word>(format_number(categories, col.hour, weekday_of(col.day)));
+        LISTS depths = lists;
+        IOSECT('R', depths, format);
         int base = (c - 1) * 60;
         for (int p = 1; p <= POSITIONS; ++p) {
             const PLANNED& pos = plan.positions[static_cast<std::size_t>(p - 1)];
             Cart cart = grid.at(p, col.hour);
             int record = qtest_record::QPOS(c, p);
             if (cart > 0 && cart <= SETUP.MAXCRT)
-                write_position(record, song_record(cart, pos, base));
+                write_position(record, song_record(cart, pos, base, format, lists));
             else
                 write_position(record, open_record(pos, base, options, lists, p <= plan.npos));
         }

@@ -49,7 +49,7 @@ bool parse_run_options(const std::string& text, const Text<CATEGORIES>& letters,
                        std::string& error);
 
 /// Why a day cannot be scheduled, or nothing when it can: before the history window, or more than 35
-/// days after today.
+/// days after today; short enough to be read whole on the message line.
 std::optional<std::string> day_refused(DayNumber day, DayNumber base, DayNumber today);
 
 /// Moves the history window so that `day` becomes its newest day: the slots of the new days are cleared
@@ -63,7 +63,8 @@ void move_window(DayNumber day);
 void check_run_inputs();
 
 /// Writes a fresh 11QTEST.DAT for scheduling `day`: the run and day records, the options, the hours from
-/// the station's clocks, full records for every cart already in the ring and short ones elsewhere.
+/// the station's clocks, full records for every cart already in the ring (with the length the engine
+/// gives it there) and short ones elsewhere.
 void write_run_file(DayNumber day, const RUN_OPTIONS& options);
 
 }  // namespace kad

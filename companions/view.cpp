@@ -1,6 +1,7 @@
 // VIEW: shows a print file as the printer would, without its control codes, in the user's pager
-// ($PAGER, else less, else more); without a pager the text goes to standard output.
-// Lines may be 132 columns wide; the PC's characters are shown as they look.
+// ($PAGER, a program and its arguments; else less, else more); without a pager the text goes to standard
+// output. Lines may be 132 columns wide: less shows them unwrapped and scrolls sideways. The PC's
+// characters are shown as they look.
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -48,6 +50,58 @@ std::string printable_text(const std::string& raw) {
     return out;
 }
 
+/// A pager to run: its program and the arguments that come before the file's name.
+struct PAGER_RUN {
+    std::string program;
+    std::vector<std::string> args;
+};
+
+/// The words of a PAGER setting, split at blanks (no shell reads it).
+std::vector<std::string> setting_words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + ' ') {
+        if (c != ' ' && c != '\t') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+/// The program that a pager's first word names: a path as it stands, a plain name along PATH.
+std::string pager_program(const std::string& word) {
+    if (word.find('/') == std::string::npos) return find_on_path(word);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status status = fs::status(word, ec);
+    constexpr fs::perms run = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    return !ec && fs::is_regular_file(status) && (status.permissions() & run) != fs::perms::none ? word : "";
+}
+
+/// The pager to use; `note` tells why a PAGER that is set is not used.
+PAGER_RUN choose_pager(std::string& note) {
+    PAGER_RUN run;
+    const std::string setting = env_get("PAGER").value_or("");
+    std::vector<std::string> words = setting_words(setting);
+    if (!words.empty()) {
+        run.program = pager_program(words.front());
+        if (!run.program.empty()) {
+            run.args.assign(words.begin() + 1, words.end());
+        } else {
+            note = "PAGER is \"" + setting + "\", but " + words.front() + " is no program that can be run";
+        }
+    }
+    if (run.program.empty()) run.program = find_on_path("less");
+    if (run.program.empty()) run.program = find_on_path("more");
+    if (!note.empty() && !run.program.empty()) note += "; shown in " + run.program;
+    // A work sheet is wider than a terminal: less then scrolls sideways instead of folding every line.
+    if (!run.program.empty() && std::filesystem::path(run.program).filename() == "less") run.args.push_back("-S");
+    return run;
+}
+
 int view(const std::string& name) {
     std::string path = resolve_name(name);
     std::ifstream in(path, std::ios::binary);
@@ -56,11 +110,13 @@ int view(const std::string& name) {
         return 1;
     }
     std::string text = printable_text(std::string(std::istreambuf_iterator<char>(in), {}));
-    std::string pager = env_get("PAGER").value_or("");
-    std::string program = pager.empty() ? "" : find_on_path(pager);
-    if (program.empty()) program = find_on_path("less");
-    if (program.empty()) program = find_on_path("more");
-    if (program.empty()) {
+    std::string note;
+    PAGER_RUN pager = choose_pager(note);
+    if (!note.empty()) {
+        std::fprintf(stderr, "VIEW: %s\n", note.c_str());
+        text = "(" + note + ")\n" + text;  // the pager takes the screen: the note is seen on its first line
+    }
+    if (pager.program.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
@@ -81,7 +137,8 @@ int view(const std::string& name) {
     fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
     std::string shown = (own / (fs::path(path).stem().string() + ".txt")).string();
     std::ofstream(shown, std::ios::binary) << text;
-    ChildResult r = run_and_wait(program, {shown});
+    pager.args.push_back(shown);
+    ChildResult r = run_and_wait(pager.program, pager.args);
     std::error_code ec;
     fs::remove_all(own, ec);
     return r.started ? 0 : 1;

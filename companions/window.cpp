@@ -21,10 +21,11 @@ Word moved(Word t, int shift) {
 }  // namespace
 
 std::optional<std::string> day_refused(DayNumber day, DayNumber base, DayNumber today) {
+    // Each reason fits the message line behind "Cannot schedule 2027-03-15: ".
     if (day <= 0) return "that is not a date";
-    if (day <= base - RING_DAYS) return "that day lies before the history window, which begins " +
-                                        DAYTXT(base - RING_DAYS + 1).str();
-    if (day > today + 35) return "that day lies more than 35 days after today";
+    if (day <= base - RING_DAYS)
+        return "it lies before the history window, from " + DAYTXT(base - RING_DAYS + 1).str();
+    if (day > today + 35) return "it lies more than 35 days after today";
     return std::nullopt;
 }
 

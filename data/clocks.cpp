@@ -24,6 +24,9 @@ int two_digits(const ClockRecord& r, std::size_t at) {
     return negative ? -value : value;
 }
 
+/// Where the table of the week gives an hour clock `key`: "6:00 on Mondays", or nothing.
+std::string hour_of_clock(int key);
+
 }  // namespace
 
 long clock_header_record() { return second_bank() ? 281 : 121; }
@@ -45,11 +48,35 @@ void IOFLO(char mode, int key, ClockRecord& clock, char& status) {
             console_line("BAD CLOCK KEY IN IOFLO " + std::to_string(key));
         return;
     }
-    if (mode == 'W')
+    if (mode == 'W') {
         file_write(CLOCKS_UNIT, clock_record(key), clock);
-    else
-        read_record(CLOCKS_UNIT, clock_record(key), clock, clock.size(), "clock " + std::to_string(key));
+        return;
+    }
+    // A clock past the end of a file that holds the table of the week is a fault of the table that names
+    // it, not a cut clock.
+    const long held = file_records(CLOCKS_UNIT);
+    if (clock_record(key) > held && clock_header_record() <= held) {
+        std::string hour = hour_of_clock(key);
+        fatal(unit_name(CLOCKS_UNIT) + " is damaged: its table of the week gives " +
+              (hour.empty() ? std::string("an hour") : hour) + " clock " + std::to_string(key) +
+              ", but the file holds no clock " + std::to_string(key));
+    }
+    read_record(CLOCKS_UNIT, clock_record(key), clock, clock.size(), "clock " + std::to_string(key));
 }
+
+namespace {
+
+std::string hour_of_clock(int key) {
+    static constexpr const char* DAYS[] = {"Mondays", "Tuesdays", "Wednesdays", "Thursdays", "Fridays",
+                                           "Saturdays", "Sundays"};
+    ClockTable table;
+    IOCHDR('R', table);
+    for (int i = 1; i <= WEEK_HOURS; ++i)
+        if (table[i] == key) return std::to_string((i - 1) % 24) + ":00 on " + DAYS[(i - 1) / 24];
+    return {};
+}
+
+}  // namespace
 
 void IOCHDR(char mode, ClockTable& table) {
     long rec = clock_header_record();

@@ -49,6 +49,7 @@ constexpr int RULE_COUNT = 37;     ///< rule numbers 1..37; 36 and 37 are marks,
 constexpr int FORMATS = 9;         ///< format numbers 1..9
 constexpr int SOUND_CODES = 26;    ///< sound-code letters A..Z
 constexpr int ARTIST_GROUPS = 26;
+constexpr int DATA_VERSION = 1136; ///< the data version of these programs (11.36); older data is not converted
 
 /// An n x n table stored row by row: entry (a, b) is byte (a - 1) x n + (b - 1).
 template <std::size_t N>

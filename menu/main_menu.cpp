@@ -19,7 +19,7 @@
 namespace kad {
 namespace {
 
-constexpr Word OLDEST_CONVERTED_VERSION = 1136;  // data of an older version has not been converted
+constexpr Word OLDEST_CONVERTED_VERSION = DATA_VERSION;  // data of an older version has not been converted
 constexpr Word BROADCASTER_EDITION = 2;
 
 Command command(std::string_view text) { return Command(std::string(text)); }

@@ -12,6 +12,8 @@
 namespace kad {
 namespace {
 
+constexpr int FIRST_YEAR = 1980, LAST_YEAR = 2072;
+
 bool valid_date(const ClockReading& r) {
     static constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > days[r.month - 1]) return false;
@@ -27,10 +29,13 @@ ClockReading clock_now() {
         int used = 0;
         int got = std::sscanf(fixed, "%4d-%2d-%2dT%2d:%2d:%2d%n", &r.year, &r.month, &r.day, &r.hour, &r.minute,
                               &r.second, &used);
-        if (got != 6 || fixed[used] != '\0' || r.year < 1980 || !valid_date(r) || r.hour > 23 || r.minute > 59 ||
-            r.second > 59) {
+        if (got != 6 || fixed[used] != '\0' || !valid_date(r) || r.hour > 23 || r.minute > 59 || r.second > 59)
             fatal("KADENTRA_NOW is \"" + std::string(fixed) + "\", not a date and time like 2027-03-15T09:05:42");
-        }
+        // The station keeps years in two digits, 1973 to 2072; the programs take a clock before 1980 as
+        // never set.
+        if (r.year < FIRST_YEAR || r.year > LAST_YEAR)
+            fatal("KADENTRA_NOW is \"" + std::string(fixed) + "\": its year must lie from " +
+                  std::to_string(FIRST_YEAR) + " to " + std::to_string(LAST_YEAR));
         return r;
     }
     auto now = std::chrono::system_clock::now();

@@ -2,7 +2,8 @@
 // The date and time of day.
 //
 // KADENTRA_NOW=2027-03-15T09:05:42 fixes the moment that every program sees, for tests and repeatable
-// runs; a value that is not such a date and time ends the program rather than be taken for the real time.
+// runs; a value that is not such a date and time, or whose year lies outside 1980 to 2072, ends the program
+// rather than be taken for the real time.
 
 namespace kad {
 

@@ -384,7 +384,7 @@ std::string backup_station_name(const SETUP_RECORD& setup) {
 }
 
 Command bak_menu() {
-    win_open("BAKRES", 20, 5, 1);
+    win_open("BAKRES", -1, -1, 1);  // the form keeps the box inside the main menu's frame
     int choice = fms_menu("");
     std::optional<Command> next;
     switch (choice) {

@@ -135,6 +135,18 @@ TEST_F(ClocksFixture, AClockMissingFromTheFileEndsTheProgramNamingIt) {
         EXPECT_NE(std::string(f.what()).find("11CLOCKS.DAT"), std::string::npos) << f.what();
         EXPECT_NE(std::string(f.what()).find("clock 9"), std::string::npos) << f.what();
     }
+    // A whole file whose table of the week names a clock that it does not hold: the table is at fault.
+    ClockTable week;
+    week[2 * 24 + 7] = 27;
+    IOCHDR('W', week);
+    IOFLO('W', 7, clock, status);
+    try {
+        IOFLO('R', 27, clock, status);
+        FAIL() << "a clock past the end of the file was read";
+    } catch (const Fatal& f) {
+        EXPECT_EQ(std::string(f.what()), "11CLOCKS.DAT is damaged: its table of the week gives 6:00 on Wednesdays "
+                                         "clock 27, but the file holds no clock 27");
+    }
 }
 
 TEST_F(ClocksFixture, HeaderIsBytesInTheFirstBankAndWordsInTheSecond) {

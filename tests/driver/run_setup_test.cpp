@@ -90,6 +90,9 @@ TEST(RunDay, ADayBeforeTheWindowOrTooFarAheadIsRefused) {
     EXPECT_FALSE(day_refused(base - 35, base, base).has_value());
     EXPECT_FALSE(day_refused(base + 35, base, base).has_value());
     EXPECT_TRUE(day_refused(base + 36, base, base).has_value());
+    // The set-up form shows a refusal on the 80-column message line after "Cannot schedule 2027-03-15: ".
+    for (DayNumber day : {DayNumber{0}, base - 36, base + 36})
+        EXPECT_LE(28 + day_refused(day, base, base)->size(), 80u) << *day_refused(day, base, base);
 }
 
 // A tiny station with plays on window days 1, 2 and 36; moving the window two days on drops the first

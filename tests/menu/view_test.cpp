@@ -26,5 +26,54 @@ TEST(View, ShowsTheTextWithoutPrinterControl) {
     EXPECT_EQ(got.str(), " WORK SHEET\n bold text\n " + wide + "\n" + std::string(40, '-') + "\n caf\xc3\xa9\n");
 }
 
+// A pager that notes how it was started (its file as FILE) and the first line it was given; it uses no
+// program but the shell, as PATH holds nothing else.
+void fake_pager(const fs::path& file) {
+    std::ofstream(file) << "#!/bin/sh\n"
+                           "n=$#; i=1; out=${0##*/}\n"
+                           "for a; do if [ $i -lt $n ]; then out=\"$out $a\"; else out=\"$out FILE\"; last=$a; fi; "
+                           "i=$((i+1)); done\n"
+                           "echo \"$out\" > started.txt\n"
+                           "IFS= read -r line < \"$last\"; printf '%s\\n' \"$line\" > first.txt\n";
+    fs::permissions(file, fs::perms::owner_all);
+}
+
+std::string read_line(const char* name) {
+    std::ifstream in(name);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST(View, UsesThePagerAsSetAndLessUnwrappedOrSaysWhyNot) {
+    TempDir dir;
+    std::ofstream("2E905L28.PRN", std::ios::binary) << " WORK SHEET " << std::string(120, 'W') << "\r\n";
+    fs::create_directory("bin");
+    fake_pager(dir.path() / "bin" / "less");
+    fake_pager(dir.path() / "mine");
+    const std::string mine = (dir.path() / "mine").string();
+    struct Case {
+        std::string pager;
+        const char* started;
+        std::string first;
+    } cases[] = {
+        {"", "less -S FILE", " WORK SHEET"},
+        {"less", "less -S FILE", " WORK SHEET"},
+        {mine + " --quit-at-end", "mine --quit-at-end FILE", " WORK SHEET"},
+        {"nosuch -x", "less -S FILE", "(PAGER is \"nosuch -x\", but nosuch is no program that can be run; shown in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("PAGER=" + c.pager);
+        fs::remove("started.txt");
+        const std::string command = "PATH=" + (dir.path() / "bin").string() + " PAGER='" + c.pager + "' " +
+                                    KADENTRA_BIN_DIR + "/VIEW 2E905L28.PRN 2> said.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(read_line("started.txt"), c.started);
+        EXPECT_EQ(read_line("first.txt").substr(0, c.first.size()), c.first);
+        const bool refused = c.first.starts_with("(");
+        EXPECT_EQ(read_line("said.txt").starts_with("VIEW: PAGER is"), refused) << read_line("said.txt");
+    }
+}
+
 }  // namespace
 }  // namespace kad

@@ -223,9 +223,17 @@ TEST_F(Services, KadentraNowFixesTheClockAndABadValueEndsTheProgram) {
     env_set("KADENTRA_NOW", "2028-02-29T23:59:59");
     EXPECT_EQ(clock_now(), (ClockReading{2028, 2, 29, 23, 59, 59, 0}));
     for (const char* bad : {"2027-03-15", "2027-03-15 09:05:42", "2027-13-01T00:00:00", "2027-02-29T00:00:00",
-                            "2027-03-15T24:00:00", "2027-03-15T09:05:42Z", "tomorrow"}) {
+                            "2027-03-15T24:00:00", "2027-03-15T09:05:42Z", "tomorrow", "1979-12-31T23:59:59",
+                            "2073-01-01T00:00:00"}) {
         env_set("KADENTRA_NOW", bad);
         EXPECT_THROW(clock_now(), Fatal) << bad;
+    }
+    env_set("KADENTRA_NOW", "9999-12-31T23:59:59");
+    try {
+        clock_now();
+        ADD_FAILURE() << "a year the station cannot hold is taken";
+    } catch (const Fatal& f) {
+        EXPECT_EQ(std::string(f.what()), "KADENTRA_NOW is \"9999-12-31T23:59:59\": its year must lie from 1980 to 2072");
     }
     env_unset("KADENTRA_NOW");
     ClockReading now = clock_now();

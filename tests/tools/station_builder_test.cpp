@@ -157,6 +157,7 @@ TEST(StationBuilder, NamesIndexesAlbumAndCatalogAreBuilt) {
     EXPECT_EQ(SETUP.CALLS.str(), "KTST");
     EXPECT_EQ(SETUP.BASDAT, (std::array<Word, 3>{26, 3, 15}));
     EXPECT_EQ(SETUP.BAKDAT, (std::array<Word, 3>{3, 14, 26}));
+    EXPECT_EQ(SETUP.DATVER, DATA_VERSION) << "a station.txt without a data version is of the programs' own";
     EXPECT_EQ(song(2).TITLID, song(3).TITLID);
     Name name;
     IOTITL('R', song(2).TITLID, name);
@@ -321,7 +322,8 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
         {"formats.txt", "[format 2]\n", "formats.txt: defines no format 1"},
         {"clocks.txt", "[clock 1 X]\nbreak 0:00 0:10 $07\nA 1\n", "clocks.txt:2: default break text $07 is not given"},
         {"themes.txt", "1 A VERY LONG THEME NAME\n", "themes.txt:1: a theme name is at most 12 characters"},
-        {"themes.txt", "1 SUMMER\n2 \xe2\x82\xac\n", "themes.txt:2: holds a character that the PC's character set lacks"},
+        {"themes.txt", "1 SUMMER\n2 \xe2\x82\xac\n",
+         "themes.txt:2: holds \"\xe2\x82\xac\" (U+20AC), a character that the PC's character set lacks"},
     };
     for (const auto& c : cases) {
         TempDir tmp;
@@ -331,6 +333,48 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
             ADD_FAILURE() << c.file << " built: " << c.body;
         } catch (const Fatal& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        EXPECT_FALSE(fs::exists("st")) << c.message;
+    }
+}
+
+// Texts that would reach the screen, the work sheet and the printer as raw control, or a backup command
+// as a redirection, and lines whose mistake lies elsewhere than where it shows: each is named whole, with
+// its place, and a long value is cut.
+TEST(StationBuilder, ATextThatTheStationCannotKeepIsNamedWithItsPlace) {
+    const std::string header = "cart\ttitle\tartist\tcat\tlevel\tlength\n";
+    struct Case {
+        std::string file, body, message;
+    };
+    const Case cases[] = {
+        {"songs.tsv", header + "1\tA\x1b[2JB\tANN\tA\t1\t3:00\n", "songs.tsv:2: column \"title\" holds the control character ESC (1Bh)"},
+        {"songs.tsv", header + "1\tA\tANN\x07\tA\t1\t3:00\n", "songs.tsv:2: column \"artist\" holds the control character BEL (07h)"},
+        {"songs.tsv", header + "1\tA" + std::string(1, '\0') + "\tANN\tA\t1\t3:00\n",
+         "songs.tsv:2: column \"title\" holds the control character NUL (00h)"},
+        {"songs.tsv", header + "1\tCAF\xe2\x82\xac\tANN\tA\t1\t3:00\n",
+         "songs.tsv:2: column \"title\" holds \"\xe2\x82\xac\" (U+20AC), a character that the PC's character set lacks"},
+        {"songs.tsv", header + "1\tA\tANN\tA\t1\t3:00\xe2\x99\xaa\n",
+         "songs.tsv:2: column \"length\" holds \"\xe2\x99\xaa\" (U+266A), which the PC's character set holds only as "
+         "the control code 0Dh"},
+        {"songs.tsv", header + "1\tCAF\xe9\tANN\tA\t1\t3:00\n", "songs.tsv:2: column \"title\" holds the byte E9h, which is not UTF-8"},
+        {"categories.txt", "[categories]\nA 1 ONE\x1b\n", "categories.txt:2: holds the control character ESC (1Bh)"},
+        {"station.txt", "call letters = K>ZZ\n", "station.txt:1: call letters are one to four letters or digits, not \"K>ZZ\""},
+        {"station.txt", "backup drive = >\n", "station.txt:1: the backup drive is a drive letter A to Z, not \">\""},
+        {"songs.tsv", header + "1  A  ANN  A  1  3:00\n",
+         "songs.tsv:2: has 1 of the header's 6 columns; the columns are separated by tabs, not blanks"},
+        {"songs.tsv", "cart  title\tartist\tcat\tlevel\tlength\n",
+         "songs.tsv:1: unknown column \"cart title\"; the columns are separated by tabs, not blanks"},
+        {"songs.tsv", header + "1\t" + std::string(5000, 'T') + "\tANN\tA\t1\t3:00\n",
+         "songs.tsv:2: the title is longer than 24 characters: \"" + std::string(40, 'T') + "...\" (5000 characters)"},
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        auto text = write_text("text", {{c.file, c.body}});
+        try {
+            station::build_station(text, "st");
+            ADD_FAILURE() << c.file << " built: " << c.body;
+        } catch (const Fatal& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
         EXPECT_FALSE(fs::exists("st")) << c.message;
     }

@@ -19,7 +19,7 @@ std::vector<int> parse_days(const std::string& days_text, const std::string& fil
     auto day = [&](const std::string& d) {
         for (int i = 0; i < 7; ++i)
             if (d == names[i]) return i;
-        fail(file, line, "\"" + d + "\" is no day; write mon to sun, a range such as mon-fri, or all");
+        fail(file, line, in_quotes(d) + " is no day; write mon to sun, a range such as mon-fri, or all");
     };
     std::vector<int> out;
     auto s = key_form(days_text);
@@ -148,11 +148,11 @@ void read_clocks(const std::filesystem::path& dir, Clocks& clocks) {
         p.category = cat[0] == '-' ? ' ' : cat[0];
         if (w.size() < 2) fail(f, n, "a position is written: CATEGORY LEVEL, and its requests");
         if (w[1] != "1" && w[1] != "2" && w[1] != "3" && w[1] != "*")
-            fail(f, n, "the requested level is 1, 2, 3 or *, not \"" + w[1] + "\"");
+            fail(f, n, "the requested level is 1, 2, 3 or *, not " + in_quotes(w[1]));
         p.level = w[1][0];
         for (std::size_t i = 2; i < w.size(); ++i) {
             auto eq = w[i].find('=');
-            if (eq == std::string::npos) fail(f, n, "a request is written name=value, not \"" + w[i] + "\"");
+            if (eq == std::string::npos) fail(f, n, "a request is written name=value, not " + in_quotes(w[i]));
             auto key = key_form(w[i].substr(0, eq));
             auto value = upper(w[i].substr(eq + 1));
             auto single = [&](const char* what) {
@@ -176,7 +176,7 @@ void read_clocks(const std::filesystem::path& dir, Clocks& clocks) {
             else if (key == "sound") {
                 if (value.empty() || value.size() > 2) fail(f, n, "a sound request is one or two characters");
                 p.sound = value;
-            } else fail(f, n, "unknown request \"" + key + "\"");
+            } else fail(f, n, "unknown request " + in_quotes(key));
         }
         if (!p.artist.empty() && !p.theme.empty()) fail(f, n, "a position requests an artist or a theme, not both");
         clock->segments.back().push_back(p);

@@ -21,7 +21,7 @@ struct FormatReader {
     int category(const std::string& w, int n) const {
         int c = w.size() == 1 ? category_number(names, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0]))))
                               : 0;
-        if (c == 0) fail(f, n, "\"" + w + "\" is no category of categories.txt");
+        if (c == 0) fail(f, n, in_quotes(w) + " is no category of categories.txt");
         return c;
     }
     // "A1": the list index 1..42 of category A, level 1.
@@ -113,7 +113,7 @@ struct FormatReader {
                 auto k = key_form(w[i].substr(0, eq));
                 auto at = std::find(keys.begin(), keys.end(), k);
                 if (eq == std::string::npos || k.empty() || at == keys.end())
-                    fail(f, n, "unknown policy \"" + w[i] + "\"");
+                    fail(f, n, "unknown policy " + in_quotes(w[i]));
                 auto idx = static_cast<std::size_t>(at - keys.begin());
                 bool window = idx >= 3 && idx <= 6;  // kept in steps of five minutes
                 int v = number_in(w[i].substr(eq + 1), 0, window ? 1275 : 255, k, f, n);
@@ -186,7 +186,7 @@ struct FormatReader {
             auto code = upper(w[1]);
             code.resize(2, ' ');
             if (std::none_of(names.roles.begin(), names.roles.end(), [&](const Role& r) { return r.code == code; }))
-                fail(f, n, "role \"" + w[1] + "\" is not named in categories.txt");
+                fail(f, n, "role " + in_quotes(w[1]) + " is not named in categories.txt");
             fmt.role_limits[code] = number_in(w[2], 0, 255, "a longest run", f, n);
         } else if (key == "conditional") {
             need(3, "conditional AFTERNOON-HOUR eight marks, one per morning hour 5 to 12");
@@ -194,7 +194,7 @@ struct FormatReader {
             auto row = flags(w[2], 8, "YN", n);
             std::copy(row.begin(), row.end(), fmt.conditional.begin() + (hour - 13) * 8);
         } else {
-            fail(f, n, "unknown line \"" + w[0] + "\"");
+            fail(f, n, "unknown line " + in_quotes(w[0]));
         }
     }
 };

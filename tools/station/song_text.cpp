@@ -27,14 +27,14 @@ int parse_key(const std::string& word, const std::string& file, int line) {
         note.resize(2, ' ');
         code = key_code(Text<3>(note + (minor ? "m" : "M")));
     }
-    if (code == 0) fail(file, line, "\"" + word + "\" is no musical key; write C, F#, Bb, or Am for minor");
+    if (code == 0) fail(file, line, in_quotes(word) + " is no musical key; write C, F#, Bb, or Am for minor");
     return code;
 }
 
 int parse_timbre(const std::string& word, const std::string& file, int line) {
     if (word.empty()) return 0;
     if (word.size() != 2 || word[0] < '1' || word[0] > '5' || word[1] < '1' || word[1] > '5')
-        fail(file, line, "a timbre is two digits 1 to 5 (opening and closing), not \"" + word + "\"");
+        fail(file, line, "a timbre is two digits 1 to 5 (opening and closing), not " + in_quotes(word));
     return (word[0] - '1') * 5 + (word[1] - '0');
 }
 
@@ -58,7 +58,7 @@ std::array<Byte, 9> parse_hold(const std::string& text, const std::string& file,
             else if (d == "wk" || d == "weekdays") rows.push_back(0);
             else if (d == "sat") rows.push_back(1);
             else if (d == "sun") rows.push_back(2);
-            else fail(file, line, "days of held-back hours are wk, sat, sun or all, not \"" + d + "\"");
+            else fail(file, line, "days of held-back hours are wk, sat, sun or all, not " + in_quotes(d));
             if (plus == std::string::npos) break;
             p = plus + 1;
         }
@@ -98,7 +98,7 @@ std::array<Byte, 6> parse_appeal(const std::string& text, const std::string& fil
 
 std::string checked_name(const std::string& value, const std::string& what, const std::string& file, int line) {
     auto v = trim(value);
-    if (v.size() > MAX_NAME) fail(file, line, what + " is longer than 24 characters: \"" + v + "\"");
+    if (v.size() > MAX_NAME) fail(file, line, what + " is longer than 24 characters: " + in_quotes(v));
     return v;
 }
 
@@ -126,8 +126,12 @@ std::map<std::string, std::size_t> header_columns(const TextLine& header, const 
     std::vector<std::string> written = pieces(header.text, '\t');
     for (std::size_t i = 0; i < written.size(); ++i) {
         auto name = key_form(written[i]);
-        if (std::find(known.begin(), known.end(), name) == known.end()) fail(f, n, "unknown column \"" + name + "\"");
-        if (!column.emplace(name, i).second) fail(f, n, "column \"" + name + "\" is named twice");
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            fail(f, n,
+                 "unknown column " + in_quotes(name) +
+                     (name.find(' ') != std::string::npos ? "; the columns are separated by tabs, not blanks"
+                                                          : ""));
+        if (!column.emplace(name, i).second) fail(f, n, "column " + in_quotes(name) + " is named twice");
     }
     for (const char* need : {"cart", "title", "artist", "cat", "level", "length"})
         if (!column.contains(need)) fail(f, n, std::string("the header has no column \"") + need + "\"");
@@ -139,9 +143,22 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
                   const Names& names, std::map<int, int>& cart_lines) {
     const int n = row.number;
     std::vector<std::string> cells = pieces(row.text, '\t');
-    for (std::string& c : cells) c = trim(c);
     if (cells.size() > column.size())
         fail(f, n, "has " + std::to_string(cells.size()) + " columns, the header " + std::to_string(column.size()));
+    // A line short of columns with a blank in its cart, or short of a column every song needs and with
+    // runs of blanks in it, was written with blanks where the tabs belong.
+    const std::size_t cart_at = column.at("cart");
+    bool blanks_for_tabs = cart_at < cells.size() && trim(cells[cart_at]).find(' ') != std::string::npos;
+    const bool blank_runs = std::any_of(cells.begin(), cells.end(), [](const std::string& c) {
+        return trim(c).find("  ") != std::string::npos;
+    });
+    for (const char* need : {"cart", "title", "artist", "cat", "level", "length"})
+        if (column.at(need) >= cells.size() && blank_runs) blanks_for_tabs = true;
+    if (blanks_for_tabs && cells.size() < column.size())
+        fail(f, n,
+             "has " + std::to_string(cells.size()) + " of the header's " + std::to_string(column.size()) +
+                 " columns; the columns are separated by tabs, not blanks");
+    for (std::string& c : cells) c = trim(c);
     auto cell = [&](const char* name) -> std::string {
         auto it = column.find(name);
         return it == column.end() || it->second >= cells.size() ? std::string() : cells[it->second];
@@ -166,7 +183,7 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
     }
     auto cat = upper(cell("cat"));
     if (cat.size() != 1 || category_number(names, cat[0]) == 0)
-        fail(f, n, "\"" + cat + "\" is no category of categories.txt");
+        fail(f, n, in_quotes(cat) + " is no category of categories.txt");
     s.category = cat[0];
     s.level = number_in(cell("level"), 1, 3, "the level", f, n);
     if (auto p = cell("packet"); !p.empty()) {
@@ -184,14 +201,14 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
     if (s.sounds.size() > 4 || !std::all_of(s.sounds.begin(), s.sounds.end(), [](char c) {
             return c >= 'A' && c <= 'Z';
         }))
-        fail(f, n, "sound codes are up to four letters A to Z, not \"" + s.sounds + "\"");
+        fail(f, n, "sound codes are up to four letters A to Z, not " + in_quotes(s.sounds));
     s.role = upper(cell("role"));
     if (s.role.size() > 2) fail(f, n, "a role is two characters");
     if (!s.role.empty()) {
         s.role.resize(2, ' ');
         bool known_role = std::any_of(names.roles.begin(), names.roles.end(),
                                       [&](const Role& r) { return r.code == s.role; });
-        if (!known_role) fail(f, n, "role \"" + trim(s.role) + "\" is not named in categories.txt");
+        if (!known_role) fail(f, n, "role " + in_quotes(trim(s.role)) + " is not named in categories.txt");
     }
     if (auto t = cell("type"); !t.empty()) s.type = number_in(t, 0, 4, "the song type", f, n);
     if (auto o = upper(cell("opener")); !o.empty()) s.opener = one_letter(o, "the opener", f, n);
@@ -215,14 +232,28 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
 }  // namespace
 
 std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& names) {
-    auto file = read_text_file(dir, "songs.tsv", true, true);
+    auto file = read_text_file(dir, "songs.tsv", true, true, true);
     const std::string& f = file.name;
     if (file.lines.empty()) fail(f, 0, "holds no header line");
-    const std::map<std::string, std::size_t> column = header_columns(file.lines.front(), f);
+    const TextLine& header = file.lines.front();
+    if (auto bad = file.bad.find(header.number); bad != file.bad.end())
+        fail(f, header.number, "holds " + bad->second.what);
+    const std::map<std::string, std::size_t> column = header_columns(header, f);
+    const std::vector<std::string> names_written = pieces(header.text, '\t');
     std::vector<Song> songs;
     std::map<int, int> cart_lines;
-    for (std::size_t li = 1; li < file.lines.size(); ++li)
-        songs.push_back(song_of_line(file.lines[li], f, column, names, cart_lines));
+    for (std::size_t li = 1; li < file.lines.size(); ++li) {
+        const TextLine& row = file.lines[li];
+        if (auto bad = file.bad.find(row.number); bad != file.bad.end()) {
+            const std::size_t at = bad->second.at;
+            const auto place = static_cast<std::size_t>(
+                std::count(row.text.begin(), row.text.begin() + static_cast<std::ptrdiff_t>(at), '\t'));
+            const std::string name =
+                place < names_written.size() ? key_form(names_written[place]) : std::to_string(place + 1);
+            fail(f, row.number, "column " + in_quotes(name) + " holds " + bad->second.what);
+        }
+        songs.push_back(song_of_line(row, f, column, names, cart_lines));
+    }
     if (songs.empty()) fail(f, 0, "holds no song");
     return songs;
 }
@@ -234,7 +265,7 @@ int parse_tempo(const std::string& word, const std::string& file, int line) {
         if (c == 'S') return 1;
         if (c == 'M') return 2;
         if (c == 'F') return 3;
-        fail(file, line, "a tempo is two letters S, M or F (opening and closing), not \"" + word + "\"");
+        fail(file, line, "a tempo is two letters S, M or F (opening and closing), not " + in_quotes(word));
     };
     if (w.size() != 2) speed('?');
     return (speed(w[0]) - 1) * 3 + speed(w[1]);

@@ -16,7 +16,7 @@ namespace {
 Date parse_date(const std::string& word, const std::string& file, int line) {
     // 2026-12-29
     if (word.size() != 10 || word[4] != '-' || word[7] != '-')
-        fail(file, line, "a date must be written YYYY-MM-DD or today, not \"" + word + "\"");
+        fail(file, line, "a date must be written YYYY-MM-DD or today, not " + in_quotes(word));
     Date d;
     d.year = number_in(word.substr(0, 4), 1973, 2072, "the year", file, line);
     d.month = number_in(word.substr(5, 2), 1, 12, "the month", file, line);
@@ -36,7 +36,7 @@ bool yes_no(const std::string& value, const std::string& file, int line) {
     auto v = key_form(value);
     if (v == "yes" || v == "y") return true;
     if (v == "no" || v == "n") return false;
-    fail(file, line, "must be yes or no, not \"" + value + "\"");
+    fail(file, line, "must be yes or no, not " + in_quotes(value));
 }
 
 // A daypart boundary as the station keeps it: an hour number and its mark letter.
@@ -64,10 +64,14 @@ Settings read_settings(const std::filesystem::path& dir) {
         if (eq == std::string::npos) fail(file.name, n, "a setting is written name = value");
         auto key = key_form(text.substr(0, eq));
         auto value = trim(text.substr(eq + 1));
-        if (!seen.insert(key).second) fail(file.name, n, "\"" + key + "\" is set twice");
+        if (!seen.insert(key).second) fail(file.name, n, in_quotes(key) + " is set twice");
         const std::string& f = file.name;
         if (key == "call letters") {
-            if (value.empty() || value.size() > 4) fail(f, n, "call letters are one to four characters");
+            // The call letters name the station's backup archive: letters and digits only.
+            if (value.empty() || value.size() > 4 || !std::all_of(value.begin(), value.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                }))
+                fail(f, n, "call letters are one to four letters or digits, not " + in_quotes(value));
             s.calls = upper(value);
         } else if (key == "band") {
             s.band = static_cast<char>(std::toupper(one_letter(value, "the band", f, n)));
@@ -94,6 +98,8 @@ Settings read_settings(const std::filesystem::path& dir) {
             s.colour = static_cast<char>(std::toupper(one_letter(value, "the colour letter", f, n)));
         } else if (key == "backup drive") {
             s.backup_drive = static_cast<char>(std::toupper(one_letter(value, "the backup drive", f, n)));
+            if (s.backup_drive < 'A' || s.backup_drive > 'Z')
+                fail(f, n, "the backup drive is a drive letter A to Z, not " + in_quotes(value));
         } else if (key == "format backup") {
             s.format_backup = yes_no(value, f, n) ? 'Y' : 'N';
         } else if (key == "format parameters") {
@@ -131,7 +137,7 @@ Settings read_settings(const std::filesystem::path& dir) {
         } else if (key == "highest cart") {
             s.highest_cart = number_in(value, 1, 7500, "the highest cart", f, n);
         } else {
-            fail(f, n, "unknown setting \"" + key + "\"");
+            fail(f, n, "unknown setting " + in_quotes(key));
         }
     }
     return s;
@@ -160,7 +166,7 @@ Names read_names(const std::filesystem::path& dir) {
         if (section == "categories") {
             if (w.size() < 3) fail(f, n, "a category is written: letter pass name");
             if (w[0].size() != 1 || !std::isalnum(static_cast<unsigned char>(w[0][0])))
-                fail(f, n, "a category letter is one letter or digit, not \"" + w[0] + "\"");
+                fail(f, n, "a category letter is one letter or digit, not " + in_quotes(w[0]));
             Category c;
             c.line = n;
             c.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0][0])));
@@ -257,16 +263,16 @@ void check_references(StationText& st) {
     };
     for (const auto& s : st.songs)
         for (const auto& t : s.themes)
-            if (!theme_known(t)) fail("songs.tsv", s.line, "theme \"" + t + "\" is not in themes.txt");
+            if (!theme_known(t)) fail("songs.tsv", s.line, "theme " + in_quotes(t) + " is not in themes.txt");
     for (const auto& c : st.clocks.clocks)
         for (const auto& seg : c.segments)
             for (const auto& p : seg) {
                 if (p.category != ' ' && p.category != '*' && category_number(st.names, p.category) == 0)
                     fail("clocks.txt", p.line, std::string("\"") + p.category + "\" is no category of categories.txt");
                 if (!p.artist.empty() && !artists.contains(p.artist))
-                    fail("clocks.txt", p.line, "artist \"" + p.artist + "\" sings no song of songs.tsv");
+                    fail("clocks.txt", p.line, "artist " + in_quotes(p.artist) + " sings no song of songs.tsv");
                 if (!p.theme.empty() && !theme_known(p.theme))
-                    fail("clocks.txt", p.line, "theme \"" + p.theme + "\" is not in themes.txt");
+                    fail("clocks.txt", p.line, "theme " + in_quotes(p.theme) + " is not in themes.txt");
             }
     for (const auto& [key, line] : st.clocks.clock_lines)
         if (key != 0 && std::none_of(st.clocks.clocks.begin(), st.clocks.clocks.end(),
@@ -290,7 +296,7 @@ void check_references(StationText& st) {
     for (const auto& fmt : st.formats)
         for (const auto& s : fmt.specials) {
             if (!artists.contains(s.artist))
-                fail("formats.txt", s.line, "artist \"" + s.artist + "\" sings no song of songs.tsv");
+                fail("formats.txt", s.line, "artist " + in_quotes(s.artist) + " sings no song of songs.tsv");
             specials.insert({s.artist, s.category});
         }
     if (specials.size() > 144) fail("formats.txt", 0, "names more than 144 special artists");

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records.h"
 #include "platform/bytes.h"
 
 namespace kad::station {
@@ -46,7 +47,7 @@ struct Settings {
     std::string format_parameters;
     int packet_walk = 0;
     int clock_bank = 1;   // 1 or 2
-    int data_version = 100;  // shown as nn.nn
+    int data_version = DATA_VERSION;  // shown as nn.nn
     int pattern_types = 0;   // 1 lets patterns accept the combined types 5..7
     std::array<int, 5> daypart_hours{6, 10, 3, 7, 0};  // as stored: hour numbers before their marks
     std::string daypart_marks = "AAPPM";

@@ -3,18 +3,79 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 
 namespace kad::station {
 
+namespace {
+
+constexpr std::size_t QUOTED_MOST = 40;
+
+std::string hex_byte(unsigned value) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return std::string{digits[value >> 4 & 0xF], digits[value & 0xF]} + "h";
+}
+
+std::string code_point(char32_t code) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += digits[code >> shift & 0xF];
+    return "U+" + hex;
+}
+
+std::string control_name(char32_t code) {
+    static constexpr const char* names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                            "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                            "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                            "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    return std::string(code == 0x7F ? "DEL" : names[code]) + " (" + hex_byte(static_cast<unsigned>(code)) +
+           ")";
+}
+
+/// Describes the first character of a raw line that a station text may not hold, and sets `at` to its
+/// place in the converted line (one byte a character); empty when there is none. Tabs separate columns.
+/// A control character would reach the screen and the printer as it stands.
+std::string first_bad_character(std::string_view raw, std::size_t& at) {
+    std::size_t i = 0;
+    for (at = 0; i < raw.size(); ++at) {
+        const std::size_t start = i;
+        std::optional<char32_t> code = next_utf8(raw, i);
+        if (!code)
+            return "the byte " + hex_byte(static_cast<unsigned char>(raw[start])) + ", which is not UTF-8";
+        if (*code == '\t') continue;
+        if (*code < 0x20 || *code == 0x7F) return "the control character " + control_name(*code);
+        const std::string_view written = raw.substr(start, i - start);
+        const Byte byte = static_cast<Byte>(utf8_to_cp437(written)[0]);
+        std::string shown = "\"";
+        shown.append(written).append("\" (").append(code_point(*code)).append(")");
+        if (byte == '?' && *code != '?') return shown + ", a character that the PC's character set lacks";
+        if (byte < 0x20 || byte == 0x7F)
+            return shown + ", which the PC's character set holds only as the control code " + hex_byte(byte);
+    }
+    return {};
+}
+
+}  // namespace
+
 void fail(const std::string& file, int line, const std::string& message) {
     if (line > 0) fatal(file + ":" + std::to_string(line) + ": " + message);
     fatal(file + ": " + message);
 }
 
-TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required, bool keep_hash) {
+std::string in_quotes(std::string_view value) {
+    std::string out = "\"";
+    if (value.size() <= QUOTED_MOST) return out.append(value).append("\"");
+    return out.append(value.substr(0, QUOTED_MOST))
+        .append("...\" (")
+        .append(std::to_string(value.size()))
+        .append(" characters)");
+}
+
+TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required,
+                        bool keep_hash, bool by_column) {
     TextFile file;
     file.name = name;
     std::ifstream in(dir / name, std::ios::binary);
@@ -29,16 +90,17 @@ TextFile read_text_file(const std::filesystem::path& dir, const std::string& nam
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         // The files are UTF-8; the station keeps its texts in the PC's code page.
-        std::string text = utf8_to_cp437(raw);
-        if (std::count(text.begin(), text.end(), '?') != std::count(raw.begin(), raw.end(), '?'))
-            fail(name, number, "holds a character that the PC's character set lacks, or is not UTF-8");
-        raw = text;
+        std::size_t bad_at = 0;
+        std::string bad = first_bad_character(raw, bad_at);
+        raw = utf8_to_cp437(raw);
         if (!keep_hash) {
             if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         } else if (trim(raw).starts_with("#")) {
             raw.clear();
         }
+        if (!bad.empty() && (!by_column || trim(raw).empty())) fail(name, number, "holds " + bad);
         if (trim(raw).empty()) continue;
+        if (!bad.empty()) file.bad[number] = {bad_at, bad};
         file.lines.push_back({number, raw});
     }
     return file;
@@ -98,7 +160,7 @@ std::string joined(const std::vector<std::string>& w, std::size_t from) {
 }
 
 char one_letter(const std::string& value, const std::string& what, const std::string& file, int line) {
-    if (value.size() != 1) fail(file, line, what + " must be one character, not \"" + value + "\"");
+    if (value.size() != 1) fail(file, line, what + " must be one character, not " + in_quotes(value));
     return value[0];
 }
 
@@ -111,8 +173,9 @@ int number_in(std::string_view word, int lo, int hi, const std::string& what, co
     bool negative = !word.empty() && word[0] == '-';
     std::string_view digits = negative ? word.substr(1) : word;
     if (!is_number(digits))
-        fail(file, line, what + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                             ", not \"" + std::string(word) + "\"");
+        fail(file, line,
+             what + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                 in_quotes(word));
     int value = std::stoi(std::string(digits)) * (negative ? -1 : 1);
     if (value < lo || value > hi)
         fail(file, line, what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
@@ -129,9 +192,9 @@ int minutes_seconds(std::string_view word, int max_seconds, const std::string& w
     } else {
         auto m = word.substr(0, colon), s = word.substr(colon + 1);
         if (!is_number(m) || !is_number(s) || s.size() != 2)
-            fail(file, line, what + " must be minutes:seconds such as 3:25, not \"" + std::string(word) + "\"");
+            fail(file, line, what + " must be minutes:seconds such as 3:25, not " + in_quotes(word));
         int sec = std::stoi(std::string(s));
-        if (sec > 59) fail(file, line, what + " has more than 59 seconds: \"" + std::string(word) + "\"");
+        if (sec > 59) fail(file, line, what + " has more than 59 seconds: " + in_quotes(word));
         seconds = std::stoi(std::string(m)) * 60 + sec;
     }
     if (seconds > max_seconds)

@@ -2,6 +2,7 @@
 // Reading the station's text files: lines with their numbers, words, and mistakes named by file and line.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +15,30 @@ struct TextLine {
     std::string text;
 };
 
+/// The first character of a line that a station text may not hold.
+struct BadCharacter {
+    std::size_t at = 0;  ///< its place in the line's text
+    std::string what;    ///< described: "the control character ESC (1Bh)"
+};
+
 /// A text file of the station directory, read whole.
 struct TextFile {
     std::string name;  // as shown in messages: "songs.tsv"
     std::vector<TextLine> lines;
+    std::map<int, BadCharacter> bad;  // by line number, when read by column
     bool present = false;
 };
 
-/// Reads `name` from `dir`, UTF-8 text turned into code page 437. Comments run from '#' to the line end unless `keep_hash`; a missing file gives
-/// an empty TextFile, or a Fatal when `required`.
+/// Reads `name` from `dir`, UTF-8 text turned into code page 437. Comments run from '#' to the line end
+/// unless `keep_hash`, when only lines that begin with '#' are comments; a missing file gives an empty
+/// TextFile, or a Fatal when `required`. A character that the station cannot keep (one the PC's set
+/// lacks, a control character, bytes that are not UTF-8) ends the build naming it, or, with `by_column`,
+/// is left on its line for the reader to name with its column.
 TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required,
-                        bool keep_hash = false);
+                        bool keep_hash = false, bool by_column = false);
+
+/// A value as a message quotes it: in double quotes, cut after 40 characters.
+std::string in_quotes(std::string_view value);
 
 /// Ends the build: "file:line: message".
 [[noreturn]] void fail(const std::string& file, int line, const std::string& message);
