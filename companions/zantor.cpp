@@ -21,6 +21,7 @@
 #include "screen/dos_services.h"
 #include "screen/fms.h"
 #include "screen/runner.h"
+#include "screen/station_refusal.h"
 
 namespace kad {
 namespace {
@@ -126,5 +127,12 @@ int zantor() {
 }  // namespace kad
 
 int main(int argc, char** argv) {
-    return kad::run_main(argc, argv, [] { return kad::zantor(); });
+    return kad::run_main(argc, argv, [] {
+        // Given its day, or without a terminal, ZANTOR serves a script, which is told of a refusal as of any
+        // other failure. Started from the scheduling menu, it sends the operator back there.
+        if (!kad::program_arguments().empty() || !kad::terminal_present()) return kad::zantor();
+        int code = 0;
+        if (!kad::station_step([&] { code = kad::zantor(); })) kad::run_program(kad::Command("MAIN 4"));
+        return code;
+    });
 }

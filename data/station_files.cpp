@@ -29,10 +29,14 @@ bool open_on_unit(int unit, OpenHow how, Sharing sharing) {
     return file_open(f.unit, f.name, f.record_length, how, sharing);
 }
 
-/// The required files: the station cannot be worked on without them.
+/// The required files: the station cannot be worked on without them. One that another program holds is
+/// refused, so that a screen can say so and go back where the operator came from.
 void open_required(int unit, Sharing sharing = Sharing::DenyNone) {
-    if (!open_on_unit(unit, OpenHow::Existing, sharing))
-        fatal(std::string("cannot open ") + station_file(unit).name + ": " + file_error_text(last_file_error()));
+    if (open_on_unit(unit, OpenHow::Existing, sharing)) return;
+    int err = last_file_error();
+    std::string message = std::string("cannot open ") + station_file(unit).name + ": " + file_error_text(err);
+    if (file_error_held(err)) throw StationRefused(message);
+    fatal(message);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "menu/sequence/sequence.h"
 #include "screen/common_messages.h"
 #include "screen/fms.h"
+#include "screen/station_refusal.h"
 #include "screen/text.h"
 
 namespace kad {
@@ -76,9 +77,9 @@ std::optional<Command> schedule_menu() {
             return std::nullopt;
         case 1: return command("RUN ZANTOR");
         case 2: return command("RUN VERANT");
-        case 3: NOSRPT(); break;
-        case 4: UNSKED(); break;
-        case 5: SEQLST(); break;
+        case 3: station_step(NOSRPT); break;
+        case 4: station_step(UNSKED); break;
+        case 5: station_step(SEQLST); break;
         default: ERRACT(); break;
         }
     }
@@ -129,16 +130,21 @@ std::optional<Command> MENU(std::string_view tail) {
             show_main_menu();
             break;
         case 5:
-            if (SETUP.EDITN == BROADCASTER_EDITION) ZOVRCN();
-            else RECONC();
+            station_step(SETUP.EDITN == BROADCASTER_EDITION ? ZOVRCN : RECONC);
             show_main_menu();
             break;
-        case 10:
-            PRTMGR();
+        case 10: {
+            bool done = station_step(PRTMGR);
             if (from_tail) show_main_menu();
-            else win_close();
+            else if (done) win_close();  // the manager leaves its window for the menu to close
             break;
-        case 12: return bak_menu();
+        }
+        case 12: {
+            std::optional<Command> next;
+            if (station_step([&] { next = bak_menu(); })) return next;
+            show_main_menu();
+            break;
+        }
         default:
             if (from_tail) show_main_menu();
             ERRACT();

@@ -283,6 +283,8 @@ std::string file_error_text(int err) {
     return std::strerror(err);
 }
 
+bool file_error_held(int err) { return err == EWOULDBLOCK; }
+
 std::string resolve_name(std::string_view name, std::string_view dir) {
     std::string full = std::string(dir) + "/" + std::string(name);
     if (!name.empty() && name.front() == '/') full = std::string(name);

@@ -74,6 +74,8 @@ void file_close_range(int lo, int hi);
 int last_file_error();
 /// The text of an errno, as the messages show it.
 std::string file_error_text(int err);
+/// True when the error says that another program holds the file.
+bool file_error_held(int err);
 
 /// The path of an existing entry of `dir` whose name equals `name` without regard to case; `dir/name` as
 /// given when there is none. A name with a directory part is resolved in that directory.

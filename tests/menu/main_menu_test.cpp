@@ -2,6 +2,7 @@
 // the program that would start in MAIN's place.
 
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "menu/main_menu.h"
@@ -130,6 +131,33 @@ TEST_F(MainMenu, AfterReconciliationTheMenuStandsOnAClearScreen) {
     EXPECT_THROW(run(), Fatal);
     EXPECT_TRUE(on_screen("Your choice")) << screen();
     for (int row = 23; row < ScreenRows; ++row) EXPECT_EQ(screen_text(row), std::string(ScreenCols, ' ')) << screen();
+}
+
+TEST_F(MainMenu, AStationHeldElsewhereIsRefusedOnTheMessageLineAndTheMenuComesBack) {
+    build();
+    std::map<std::string, std::string> before;
+    for (const auto& f : fs::directory_iterator(dir.path())) before[f.path().filename()] = bytes_of(f.path());
+    constexpr int HOLDER = 90;  // another program: the editor holds the song file for itself alone
+    ASSERT_TRUE(file_open(HOLDER, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive));
+    const std::string refused = "cannot open 11TUNE.DAT: in use by another program - Press Escape (Esc)";
+
+    // Each utility of the scheduling menu: the refusal waits for Esc over the scheduling menu.
+    for (const char* keys : {"4\r3", "4\r4", "4\r5"}) {
+        SCOPED_TRACE(keys);
+        key_clear_queue();
+        type(keys);
+        EXPECT_THROW(run(), Fatal);
+        EXPECT_EQ(message(), refused + std::string(ScreenCols - refused.size(), ' '));
+        EXPECT_TRUE(on_screen("Set up a scheduling run")) << screen();
+    }
+    // After Esc the operator chooses again from the menu they were in; the reconciliation's is the main one.
+    key_clear_queue();
+    type("4\r3\x1b" "4\x1b" "5\x1b" "0" "5\r\x1b" "0\r");
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(on_screen("Music scheduling")) << screen();
+
+    file_close(HOLDER);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(bytes_of(dir.path() / name), bytes) << name;
 }
 
 TEST(StationIdentity, CallLettersAndBand) {
