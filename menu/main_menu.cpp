@@ -1,5 +1,7 @@
 #include "menu/main_menu.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -41,8 +43,14 @@ std::optional<Command> program_of_choice(int choice) {
 }
 
 void show_main_menu() {
+    // The message of the screen just left (THANKS) stays on the message line until the next key, over the
+    // blanking that comes with a new window.
+    std::array<Cell, ScreenCols> message{};
+    const bool keep_message = _fms.message_in_use != 0;
+    std::copy_n(video_cells().begin(), ScreenCols, message.begin());
     win_cls();  // a taller screen before it, such as the reconciliation's, leaves no rows behind
     fms_only_form("PDT");
+    if (keep_message) std::copy(message.begin(), message.end(), video_cells().begin());
     fms_put(version_text(SETUP.DATVER), "VERSIO", 1);
     if (SETUP.DATVER <= OLDEST_CONVERTED_VERSION - 1)
         msg_show(" This data not converted for this version of the programs.");
@@ -72,8 +80,8 @@ std::optional<Command> schedule_menu() {
         int choice = (typed[0] >= '0' && typed[0] <= '9') ? typed[0] - '0' : 0;
         switch (choice) {
         case 0:
+            win_close();  // which blanks the message line: the thanks come after it
             THANKS();
-            win_close();
             return std::nullopt;
         case 1: return command("RUN ZANTOR");
         case 2: return command("RUN VERANT");

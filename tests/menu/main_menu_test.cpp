@@ -133,6 +133,18 @@ TEST_F(MainMenu, AfterReconciliationTheMenuStandsOnAClearScreen) {
     for (int row = 23; row < ScreenRows; ++row) EXPECT_EQ(screen_text(row), std::string(ScreenCols, ' ')) << screen();
 }
 
+TEST_F(MainMenu, ThanksOnLeavingAScreenStaysOverTheRedrawnMenu) {
+    build();
+    for (const char* keys : {"4\r0", "5\r\r"}) {  // the scheduling menu left with 0; the reconciliation with Enter
+        SCOPED_TRACE(keys);
+        key_clear_queue();
+        type(keys);
+        EXPECT_THROW(run(), Fatal);  // the main menu waits for the next choice
+        EXPECT_TRUE(on_screen("Your choice")) << screen();
+        EXPECT_EQ(message().substr(0, 10), "THANK YOU ") << screen();
+    }
+}
+
 TEST_F(MainMenu, AStationHeldElsewhereIsRefusedOnTheMessageLineAndTheMenuComesBack) {
     build();
     std::map<std::string, std::string> before;
