@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/command.h"
@@ -12,6 +13,7 @@
 #include "screen/common_messages.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
+#include "screen/forms_internal.h"
 #include "screen/print_files.h"
 #include "screen/settings.h"
 #include "screen/text.h"
@@ -27,12 +29,21 @@ constexpr int font_unit = 96;
 
 enum class Target { None, Screen, Printer, File, RawFile };
 
+// A report shown on the terminal: its lines fill rows 1 to 24 and scroll there, under the message line,
+// over the screen that it covers until the operator has read its end.
+struct ScreenPage {
+    std::vector<Cell> covered;  // rows 1 to 24 as the report found them
+    int row = 1;                // where its next line goes
+};
+
 // The report that the print unit is open for.
 struct Report {
     Target target = Target::None;
     int mode = -1;
     bool line_open = false;  // printer: the last line has not been ended yet
     Text<18> spool_file;     // printer without a device: the file that goes to the spooler at the end
+    bool kept = false;       // the operator left the wait for the printer: the spool file stays a print file
+    std::optional<ScreenPage> page;  // on the terminal's screen
 };
 Report report;
 
@@ -67,9 +78,56 @@ void printer_line(std::string_view line) {
     report.line_open = line != "\f";
 }
 
+constexpr std::string_view PressEscape = " - Press Escape (Esc)";
+
+std::span<Cell> page_rows() {
+    return video_cells().subspan(ScreenCols, static_cast<std::size_t>((ScreenRows - 1) * ScreenCols));
+}
+
+void page_open() {
+    std::span<Cell> rows = page_rows();
+    report.page = ScreenPage{std::vector<Cell>(rows.begin(), rows.end())};
+    std::fill(rows.begin(), rows.end(), Cell{});
+    video_present();
+}
+
+// One line on the page; a line wider than the screen goes on in the rows below, as on the console.
+void page_line(ScreenPage& page, std::string_view line) {
+    if (line == "\f") line = {};  // a page break of the printer is a blank line on the screen
+    do {
+        if (page.row == ScreenRows) {
+            std::span<Cell> rows = page_rows();
+            std::copy(rows.begin() + ScreenCols, rows.end(), rows.begin());
+            std::fill(rows.end() - ScreenCols, rows.end(), Cell{});
+            page.row = ScreenRows - 1;
+        }
+        std::string_view part = line.substr(0, ScreenCols);
+        line.remove_prefix(part.size());
+        for (std::size_t col = 0; col < part.size(); ++col)
+            video_cell(page.row, static_cast<int>(col)) = Cell{static_cast<Byte>(part[col]), 0x07};
+        ++page.row;
+    } while (!line.empty());
+    cursor_place(std::min(page.row, ScreenRows - 1), 0);
+    video_present();
+}
+
+// The end of a report on the terminal: it stays until the operator presses Esc, then the message line and
+// the screen that it covered come back.
+void page_close(const ScreenPage& page) {
+    end_message_hold();
+    std::array<Cell, ScreenCols> message{};
+    std::copy_n(video_cells().begin(), ScreenCols, message.begin());
+    show_message_line(std::string("END OF REPORT") + std::string(PressEscape), message_attr());
+    while (sys_read_key() != BiosKey::Esc) {
+    }
+    std::copy(message.begin(), message.end(), video_cells().begin());
+    std::copy(page.covered.begin(), page.covered.end(), page_rows().begin());
+}
+
 void screen_line(std::string_view line) {
     if (!line.empty() && carriage_control(line.front())) line.remove_prefix(1);
-    file_write_line(PrintUnit, line);
+    if (report.page) page_line(*report.page, line);
+    else file_write_line(PrintUnit, line);
 }
 
 Text<18> device_name(std::string_view device) {
@@ -121,7 +179,13 @@ Text<18> open_printer(int report_number) {
         report.spool_file = create_print_file(report_number);
         return device_name("PRN ");
     }
-    if (prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO) == 0) THANKS();
+    int ready = prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO);
+    if (ready < 0) {
+        report.spool_file = create_print_file(report_number);
+        report.kept = true;
+        return device_name("PRN ");
+    }
+    if (ready == 0) THANKS();
     if (!file_open_text(PrintUnit, "PRN", TextMode::Append)) {
         fatal("cannot open the printer " + printer_path().value_or("PRN") + ": " +
               file_error_text(last_file_error()));
@@ -129,11 +193,16 @@ Text<18> open_printer(int report_number) {
     return device_name("PRN ");
 }
 
+// Why a report that was to be printed is kept as a print file instead.
+enum class Kept { NoPrinter, NotReady, Failed };
+
 // Tells the operator where a report went that was to be printed and is kept as a print file instead.
-void show_kept(bool no_printer, const Text<18>& name) {
+void show_kept(Kept why, const Text<18>& name) {
     std::string shown(name.view().substr(0, 11));
-    std::string_view why = no_printer ? "NO PRINTER" : "PRINTING FAILED";
-    msg_show(std::string(why) + ", REPORT KEPT AS PRINT FILE " + shown);
+    std::string_view cause = why == Kept::NoPrinter ? "NO PRINTER"
+                             : why == Kept::NotReady ? "PRINTER NOT READY"
+                                                     : "PRINTING FAILED";
+    msg_show(std::string(cause) + ", REPORT KEPT AS PRINT FILE " + shown);
 }
 
 // Result of the command processor's PRINT when there is neither a printer nor a spooler.
@@ -178,13 +247,20 @@ Text<8> TIMTXT() {
 
 int prt_wait_ready(std::string_view message, int port) {
     if (port == 0 || printer_ready(port)) return 1;
+    constexpr int checks_a_second = 10;  // keys are looked at between the checks
     int interval = 30;
     int waited = 0;
-    msg_error(message);
-    video_present();  // no key is read while waiting, so the message is sent here
-    while (!printer_ready(port)) {
+    int checks = 0;
+    msg_error(std::string(message) + std::string(PressEscape));
+    video_present();  // the keys are only looked at while waiting, so the message is sent here
+    bool left = false;
+    while (!left && !printer_ready(port)) {
         hangup_check();  // a dropped connection must not leave the program waiting for ever
-        sleep_milliseconds(1000);
+        while (!left && key_waiting()) left = sys_read_key() == BiosKey::Esc;
+        if (left) break;
+        sleep_milliseconds(1000 / checks_a_second);
+        if (++checks < checks_a_second) continue;
+        checks = 0;
         if (++waited >= interval) {
             for (int beep = 0; beep < interval; ++beep) speaker_beep();
             waited = 0;
@@ -192,7 +268,7 @@ int prt_wait_ready(std::string_view message, int port) {
         }
     }
     msg_restore();
-    return 0;
+    return left ? -1 : 0;
 }
 
 Text<18> OPPRT(int report_number) {
@@ -203,6 +279,7 @@ Text<18> OPPRT(int report_number) {
     if (mode == 0) {
         file_open_text(PrintUnit, "CON", TextMode::Write);
         report.target = Target::Screen;
+        if (terminal_present()) page_open();
         return device_name("CON ");
     }
     Text<18> name = mode == 1 ? open_printer(report_number) : open_print_file(report_number, mode >= 4);
@@ -219,12 +296,17 @@ void ENDPRT(const Text<18>& name) {
     file_close(PrintUnit);
     report = Report{};
 
+    if (ended.page) page_close(*ended.page);
+    if (ended.kept) {
+        show_kept(Kept::NotReady, ended.spool_file);
+        return;
+    }
     if (!ended.spool_file.blank()) {
         PrintOutcome outcome = print_file(ended.spool_file.str());
         if (outcome == PrintOutcome::Printed || outcome == PrintOutcome::Spooled) {
             file_delete(ended.spool_file.trimmed());
         } else {
-            show_kept(outcome == PrintOutcome::Kept, ended.spool_file);
+            show_kept(outcome == PrintOutcome::Kept ? Kept::NoPrinter : Kept::Failed, ended.spool_file);
         }
         return;
     }
@@ -234,7 +316,7 @@ void ENDPRT(const Text<18>& name) {
         if (result == 0) {
             msg_show("NOW PRINTING FILE " + std::string(name.view().substr(0, 11)));
         } else {
-            show_kept(result == print_kept, name);
+            show_kept(result == print_kept ? Kept::NoPrinter : Kept::Failed, name);
         }
     } else if (ended.mode == 2 || ended.mode == 4) {
         msg_show("REPORT SENT TO PRINT FILE MANAGER.");

@@ -15,7 +15,11 @@
 // With no device behind PRN a printer report is gathered in a print file, as the printer would take it, and
 // handed to the spooler at its end; when there is no spooler either, or it refuses the file, the print file
 // stays and the operator is told so. A spooled print file that the spooler refuses is never shown as
-// printing.
+// printing. A printer that is not ready is waited for until it is, or until the operator presses Esc: the
+// report is then kept as a print file in the same way, and the operator told so at its end.
+//
+// On a terminal, a report to the screen fills the rows under the message line and scrolls there; at its
+// end it waits for Esc, so that it can be read, before the screen it covered comes back.
 
 #include <array>
 #include <optional>
@@ -63,8 +67,9 @@ void prt_font_file(char mode);
 /// The time now as "hh:mm:ss".
 Text<8> TIMTXT();
 
-/// Waits until the printer on the port is ready, showing the message and beeping in ever shorter rounds;
-/// 1 when it was ready at once (or port 0 asks for no check), else 0.
+/// Waits until the printer on the port is ready, showing the message and beeping in ever shorter rounds,
+/// or until the operator presses Esc; 1 when it was ready at once (or port 0 asks for no check), 0 when it
+/// became ready, -1 when the operator left the wait.
 int prt_wait_ready(std::string_view message, int port);
 
 /// Opens the print unit for a report by the print mode and returns its name: "CON " or "PRN " and a NUL,

@@ -255,6 +255,26 @@ TEST_F(PrintTest, AReadyPrinterOrNoCheckIsNoWait) {
     EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 1), 1);
 }
 
+TEST_F(PrintTest, EscEndsTheWaitForAPrinterAndTheReportIsKeptAsAPrintFile) {
+    SCRSET.PRTMOD = 1;
+    SCRSET.PRNNO = 1;
+    fs::path printer = dir.path() / "no such folder" / "printer.out";  // a printer that can never be written
+    env_set("KADENTRA_PRINTER", printer.string());
+    font(1, 'P', ESC + "E");
+    msg_show("before");
+    key_push(BiosKey::typed('x'));  // any other key goes on waiting
+    key_push(BiosKey::Esc);
+    Text<18> name = OPPRT(WORK_SHEET_REPORT);
+    EXPECT_EQ(name.view(), std::string("PRN ") + '\0' + std::string(13, ' '));
+    EXPECT_FALSE(key_waiting());
+    EXPECT_EQ(message(), "before") << "the wait's message is taken back, with no thanks";
+    prt_line(" WORK SHEET");
+    ENDPRT(name);
+    EXPECT_EQ(message(), "PRINTER NOT READY, REPORT KEPT AS PRINT FILE 2E905L28");
+    EXPECT_EQ(contents(dir.path() / "2E905L28.PRN"), ESC + "E\r\nWORK SHEET\r\n\f");  // as the printer takes it
+    EXPECT_FALSE(fs::exists(printer.parent_path()));
+}
+
 TEST_F(PrintTest, APrinterThatWasNotReadyIsThankedOnceItIs) {
     SCRSET.PRTMOD = 1;
     SCRSET.PRNNO = 1;
