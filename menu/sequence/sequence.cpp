@@ -308,8 +308,6 @@ ListWalk SEQPRT(SequenceTables& tables, const LISTS& lists, int category, int le
     }
     if (walk == ListWalk::Ready && last != lists.tails[index]) walk = ListWalk::Broken;
     if (walk == ListWalk::Ready && tables.count < 2) walk = ListWalk::TooFew;
-    ENDPRT(unit);
-    if (SCRSET.PRTMOD == 0) win_redraw_all();
     switch (walk) {
     case ListWalk::Ready:
         tables.whole = true;
@@ -319,6 +317,9 @@ ListWalk SEQPRT(SequenceTables& tables, const LISTS& lists, int category, int le
     case ListWalk::Broken: fms_msg_wait("BROKEN"); break;
     case ListWalk::TooFew: break;
     }
+    // Ended last, the print tells where the list went (kept, printing, failed) over START.
+    ENDPRT(unit);
+    if (SCRSET.PRTMOD == 0) win_redraw_all();
     return walk;
 }
 

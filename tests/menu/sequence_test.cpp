@@ -1,6 +1,8 @@
 // The category sequence list: from the keys typed to the list printed, the screen shown and the links
 // saved; the station stays sound whatever is typed.
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,47 @@ TEST_F(SequenceList, EnterAtTheCategoryLeavesForTheSchedulingMenu) {
     EXPECT_TRUE(on_screen("Set up a scheduling run")) << screen();
     EXPECT_FALSE(on_screen("Category sequence list ──")) << screen();
     EXPECT_FALSE(file_is_open(LP_UNIT));
+}
+
+TEST_F(SequenceList, WherePrintingTheListWentStaysInSight) {
+    struct Case {
+        Word mode;            // the station's print mode; its printer is on port 1
+        const char* printer;  // KADENTRA_PRINTER: "" none, "out" a file of the test, "gone" one never writable
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {2, "", "A1", "REPORT SENT TO PRINT FILE MANAGER"},
+        {1, "out", "A1", "The list is printed: type the number of the element for each new position"},
+        {1, "", "A1", "NO PRINTER, REPORT KEPT AS PRINT FILE 2E905L22"},
+        {1, "gone", "A1\x1b", "PRINTER NOT READY, REPORT KEPT AS PRINT FILE 2E905L22"},
+    };
+    build({{"station.txt", tiny_station_text()["station.txt"] + "printer = 1\n"}});
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"PATH", "KADENTRA_NOW", "KADENTRA_PRINTER"}) saved[name] = env_get(name);
+    env_set("PATH", (dir.path() / "no spooler").string());
+    env_set("KADENTRA_NOW", "2027-03-15T09:05:42");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", printer '" + c.printer + "'");
+        for (const auto& f : find_files("*.prn")) file_delete(f);
+        OPLP();
+        IOSTN('R', SETUP);
+        SETUP.PRTMOD = c.mode;
+        IOSTN('W', SETUP);
+        CLSUNT(LP_UNIT);
+        std::string printer = c.printer;
+        if (printer.empty()) env_unset("KADENTRA_PRINTER");
+        else env_set("KADENTRA_PRINTER", (dir.path() / (printer == "gone" ? "gone/prn" : "out")).string());
+        key_clear_queue();
+        type(c.keys);
+        EXPECT_FALSE(run());  // numbering waits for the first number
+        EXPECT_EQ(message().substr(0, std::string(c.shown).size()), c.shown) << screen();
+        file_close_range(1, MaxUnit);
+        while (_fms.open > 0) win_close();
+    }
+    for (const auto& [name, value] : saved) {
+        if (value) env_set(name, *value);
+        else env_unset(name);
+    }
 }
 
 TEST_F(SequenceList, AListOfOneElementIsTooFew) {

@@ -52,7 +52,7 @@ TEST_F(UtilitiesJourney, ReportReorderAndUnscheduleFromTheSchedulingMenu) {
     // Category B, level 2, reversed and saved.
     ASSERT_TRUE(pane.keys_then("5", "Category sequence list ─")) << pane.screen();
     EXPECT_NE(pane.screen().find("BACKUPS NOT TAKEN IN TWO WEEKS"), std::string::npos) << pane.screen();
-    ASSERT_TRUE(pane.keys_then("B 2", "type the number of the element")) << pane.screen();
+    ASSERT_TRUE(pane.keys_then("B 2", "REPORT SENT TO PRINT FILE MANAGER")) << pane.screen();  // over START
     ASSERT_TRUE(pane.keys_then("2 Tab", "  1    2  CAFE DAYS")) << pane.screen();
     ASSERT_TRUE(pane.keys_then("1 Tab", "S save the new order")) << pane.screen();
     ASSERT_TRUE(pane.keys_then("S", "Type the letter of the category")) << pane.screen();

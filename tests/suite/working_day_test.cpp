@@ -435,7 +435,7 @@ TEST_F(WorkingDay, FromTheMenuThroughADayAndOut) {
     ASSERT_LE(old_order.size(), 18u);
     ASSERT_TRUE(keys_then("5", "Type the letter of the category")) << pane.screen();
     ASSERT_TRUE(keys_then("A", "Type the level")) << pane.screen();
-    ASSERT_TRUE(keys_then("2", "type the number of the element")) << pane.screen();
+    ASSERT_TRUE(keys_then("2", "REPORT SENT TO PRINT FILE MANAGER")) << pane.screen();  // over START
     {
         std::vector<std::string> printed;
         for (const std::string& line : lines_of(read_file(newest_print(station, 22))))
