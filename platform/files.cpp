@@ -81,6 +81,13 @@ int send_gathered(Unit& u) {
     return err;
 }
 
+// Adds bytes to what a unit has gathered, and sends the lot once it fills a block.
+void gather(Unit& u, std::string_view bytes, std::string_view end = {}) {
+    u.gathered.append(bytes).append(end);
+    if (u.gathered.size() < u.block) return;
+    if (int err = send_gathered(u); err != 0) write_failed(u, err);
+}
+
 int open_fd(std::string_view name, OpenHow how, int access) {
     std::string path = resolve_name(name);
     int flags = access | O_CLOEXEC;
@@ -258,14 +265,11 @@ void file_write_bytes(int unit, std::string_view bytes) {
         console_line(bytes);
         return;
     }
-    int err = 0;
-    if (u->block == 0) {
-        err = write_all(u->fd, bytes);
-    } else {
-        u->gathered += bytes;
-        if (u->gathered.size() >= u->block) err = send_gathered(*u);
+    if (u->block > 0) {
+        gather(*u, bytes);
+    } else if (int err = write_all(u->fd, bytes); err != 0) {
+        write_failed(*u, err);
     }
-    if (err != 0) write_failed(*u, err);
 }
 
 void file_gather_writes(int unit, std::size_t block) {
@@ -286,6 +290,10 @@ void file_write_line(int unit, std::string_view line) {
     Unit* u = find(unit);
     if (u && u->console) {
         console_line(line);
+        return;
+    }
+    if (u && u->block > 0) {
+        gather(*u, line, "\r\n");
         return;
     }
     std::string out(line);

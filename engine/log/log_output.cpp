@@ -1,6 +1,8 @@
 // The 80-column log line, the two outputs of the log and the gates that decide whether a line is built.
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "engine/log/log_lines.h"
@@ -10,14 +12,19 @@
 namespace kad {
 
 std::string number_text(long value, int width) {
-    std::string digits = std::to_string(value);
     const auto w = static_cast<std::size_t>(std::max(width, 0));
-    if (digits.size() > w) {
+    std::array<char, 24> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto n = static_cast<std::size_t>(end - digits.data());
+    if (n > w) {
         // A count cut to its first digits would read as a smaller count: it shows as the widest one.
-        digits.assign(w, '9');
-        if (value < 0 && w > 0) digits[0] = '-';
+        std::string widest(w, '9');
+        if (value < 0 && w > 0) widest[0] = '-';
+        return widest;
     }
-    return std::string(w - digits.size(), ' ') + digits;
+    std::string text(w, ' ');
+    std::copy(digits.data(), end, text.begin() + static_cast<std::ptrdiff_t>(w - n));
+    return text;
 }
 
 int put_text(LogLine& line, int col, int n, int count) {
