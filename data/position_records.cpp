@@ -1,5 +1,7 @@
 #include "data/position_records.h"
 
+#include <vector>
+
 namespace kad {
 
 namespace {
@@ -50,6 +52,17 @@ bool read_position(int record, QPOS& position) {
     decode(std::span<const Byte>(bytes), position.open);
     const int needed = position.has_cart() ? QPOS_FULL::BYTES : QPOS_SHORT::BYTES;
     return got >= static_cast<std::size_t>(needed);
+}
+
+void read_positions(int first, std::span<QPOS> positions) {
+    constexpr auto size = static_cast<std::size_t>(QTEST_RECORD);
+    std::vector<Byte> bytes(positions.size() * size);
+    file_read(QTEST_UNIT, first, bytes);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const auto record = std::span<const Byte>(bytes).subspan(i * size, size);
+        decode(record, positions[i].song);
+        decode(record, positions[i].open);
+    }
 }
 
 void write_position(int record, const QPOS_FULL& song) {

@@ -7,6 +7,7 @@
 // columns 27-28 the next day's hours 1-2.
 
 #include <array>
+#include <span>
 
 #include "data/run_work_file.h"
 #include "platform/bytes.h"
@@ -137,6 +138,8 @@ struct QPOS {
 
 /// Reads position record `record` (1..560). False when the file does not hold the record's form.
 bool read_position(int record, QPOS& position);
+/// Reads the position records from `first` on into `positions` with one read, each as read_position reads it.
+void read_positions(int first, std::span<QPOS> positions);
 /// Writes the full form of a position with its song.
 void write_position(int record, const QPOS_FULL& song);
 /// Writes the short form with cart 0; the bytes behind it are kept.

@@ -3,6 +3,7 @@
 #include "screen/settings.h"
 
 #include <string>
+#include <vector>
 
 #include "data/index_sections.h"
 #include "data/station_files.h"
@@ -189,6 +190,58 @@ void LOGFLG(Engine& e) {
     if (all_off) log.A = log.B = 'N';
 }
 
+namespace {
+
+/// Takes a position record into its place of the grid.
+void take_position(GridPosition& g, const QPOS& q) {
+    g = GridPosition{};
+    if (q.has_cart()) {
+        const QPOS_FULL& s = q.song;
+        g.cart = s.CART;
+        g.start = s.START;
+        g.end = s.END;
+        g.length = s.LENGTH;
+        g.category = s.CAT;
+        g.mood = static_cast<Byte>(s.MOOD_TEMPO / 10);
+        g.role = s.ROLE;
+        g.sound = s.SNDCOD;
+        g.type = s.STYPE;
+        g.tempo = s.TEMPO;
+        g.timbre = s.TIMBRE;
+        g.key_in = s.KEYIN;
+        g.key_out = s.KEYOUT;
+        g.level = s.LV;
+        g.POSMRK = s.POSMRK;
+        g.target = s.TARGET;
+        g.group = s.GRPNUM;
+        g.test_level = s.TSTLVL;
+        Byte code = s.KIND;
+        char flag = ' ';
+        LOGCOD('U', code, flag);
+        g.mark = static_cast<char>(code);
+        g.flag = flag;
+    } else {
+        const QPOS_SHORT& s = q.open;
+        g.start = s.START;
+        g.end = s.END;
+        g.length = s.LENGTH;
+        g.mark = s.MARK;
+        g.flag = s.FLAG;
+        g.category = s.CAT;
+        g.mood_request = s.MOODRQ;
+        g.opener = s.OPENER;
+        g.SNDREQ = s.SNDREQ;
+        g.artist = s.ARTIST;
+        g.pattern = s.PATCOD;
+        g.level_request = s.LEVEL;
+        g.fallback_category = s.FALLBACK_CAT;
+        g.fallback_level = s.FALLBACK_LEVEL;
+        g.fallback_drop = s.FALLBACK_DROP;
+    }
+}
+
+} // namespace
+
 void IOQPOS(Engine& e, char mode, int record, int position, int column) {
     if (!e.grid.cells.contains(column) || position < 1 || position > 20) return;
     GridPosition& g = e.grid.cells[column][position];
@@ -196,50 +249,7 @@ void IOQPOS(Engine& e, char mode, int record, int position, int column) {
         // Both forms come from the same bytes: the cart word says which one the record is in.
         QPOS q;
         read_position(record, q);
-        g = GridPosition{};
-        if (q.has_cart()) {
-            const QPOS_FULL& s = q.song;
-            g.cart = s.CART;
-            g.start = s.START;
-            g.end = s.END;
-            g.length = s.LENGTH;
-            g.category = s.CAT;
-            g.mood = static_cast<Byte>(s.MOOD_TEMPO / 10);
-            g.role = s.ROLE;
-            g.sound = s.SNDCOD;
-            g.type = s.STYPE;
-            g.tempo = s.TEMPO;
-            g.timbre = s.TIMBRE;
-            g.key_in = s.KEYIN;
-            g.key_out = s.KEYOUT;
-            g.level = s.LV;
-            g.POSMRK = s.POSMRK;
-            g.target = s.TARGET;
-            g.group = s.GRPNUM;
-            g.test_level = s.TSTLVL;
-            Byte code = s.KIND;
-            char flag = ' ';
-            LOGCOD('U', code, flag);
-            g.mark = static_cast<char>(code);
-            g.flag = flag;
-        } else {
-            const QPOS_SHORT& s = q.open;
-            g.start = s.START;
-            g.end = s.END;
-            g.length = s.LENGTH;
-            g.mark = s.MARK;
-            g.flag = s.FLAG;
-            g.category = s.CAT;
-            g.mood_request = s.MOODRQ;
-            g.opener = s.OPENER;
-            g.SNDREQ = s.SNDREQ;
-            g.artist = s.ARTIST;
-            g.pattern = s.PATCOD;
-            g.level_request = s.LEVEL;
-            g.fallback_category = s.FALLBACK_CAT;
-            g.fallback_level = s.FALLBACK_LEVEL;
-            g.fallback_drop = s.FALLBACK_DROP;
-        }
+        take_position(g, q);
         return;
     }
     if (mode == 'W') {
@@ -298,20 +308,25 @@ void IOQDAY(Engine& e, char mode) {
     using qtest_record::QPOS;
     if (mode == 'R') {
         e.memo.grid_songs.built = false;  // the grid is read anew
+        // The 28 columns' records lie one after another: they are read at once.
+        std::vector<kad::QPOS> records(GRID_COLUMNS * 20);
+        read_positions(QPOS(1, 1), records);
+        const auto take = [&](int c, int p) {
+            take_position(e.grid.cells[c][p], records[static_cast<std::size_t>(QPOS(c, p) - QPOS(1, 1))]);
+        };
         for (int c = 1; c <= 2; ++c) {
-            for (int p = 1; p <= 20; ++p) IOQPOS(e, 'R', QPOS(c, p), p, c);
+            for (int p = 1; p <= 20; ++p) take(c, p);
             e.grid.last_lettered[static_cast<std::size_t>(c - 1)] = last_lettered(e.grid, c);
             e.grid.count[c] = static_cast<Word>(last_lettered(e.grid, c));
         }
         for (int c = 27; c <= 28; ++c) {
             if (e.pass.day.NXTHRS != 'N')
-                for (int p = 1; p <= 20; ++p) IOQPOS(e, 'F', QPOS(c, p), p, c);
+                for (int p = 1; p <= 20; ++p) take(c, p);
             e.grid.count[c] = static_cast<Word>(last_lettered(e.grid, c));
         }
         e.grid.max_time = GRID_MINUTES;
         for (int h = 1; h <= 24; ++h)
-            for (int p = 1; p <= 20; ++p)
-                IOQPOS(e, e.pass.day_grid.at(p, h) > 0 ? 'R' : 'F', QPOS(h + 2, p), p, h + 2);
+            for (int p = 1; p <= 20; ++p) take(h + 2, p);
         return;
     }
     if (mode == 'W') {
