@@ -7,6 +7,7 @@
 // columns 27-28 the next day's hours 1-2.
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "data/run_work_file.h"
@@ -142,6 +143,9 @@ bool read_position(int record, QPOS& position);
 void read_positions(int first, std::span<QPOS> positions);
 /// Writes the full form of a position with its song.
 void write_position(int record, const QPOS_FULL& song);
+/// Writes the songs given for the position records from `first` on with one read and one write, the same
+/// bytes as write_position writes for each; a record given none stays as it is.
+void write_positions(int first, std::span<const std::optional<QPOS_FULL>> songs);
 /// Writes the short form with cart 0; the bytes behind it are kept.
 void write_position(int record, const QPOS_SHORT& open);
 

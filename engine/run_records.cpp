@@ -2,6 +2,7 @@
 
 #include "screen/settings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,39 @@ void take_position(GridPosition& g, const QPOS& q) {
     }
 }
 
+
+/// The full form of a position that holds a song.
+QPOS_FULL full_position(const Engine& e, const GridPosition& g) {
+    QPOS_FULL s;
+    s.CART = g.cart;
+    s.START = g.start;
+    s.END = g.end;
+    s.LENGTH = g.length;
+    s.TITLE = CartIndex::of(e.carts.title, g.cart);
+    s.ART1 = CartIndex::of(e.carts.artist1, g.cart);
+    s.ART2 = CartIndex::of(e.carts.artist2, g.cart);
+    // A kind mark that has no code is kept as it stands, so that reading the record gives it back.
+    Byte code = static_cast<Byte>(g.mark);
+    char flag = g.flag;
+    LOGCOD('P', code, flag);
+    s.KIND = code;
+    s.CAT = g.category;
+    s.MOOD_TEMPO = static_cast<Byte>(g.mood * 10 + g.tempo);
+    s.ROLE = g.role;
+    s.SNDCOD = g.sound;
+    s.STYPE = g.type;
+    s.TEMPO = g.tempo;
+    s.TIMBRE = g.timbre;
+    s.KEYIN = g.key_in;
+    s.KEYOUT = g.key_out;
+    s.LV = g.level;
+    s.POSMRK = g.POSMRK;
+    s.TARGET = g.target;
+    s.GRPNUM = g.group;
+    s.TSTLVL = g.test_level;
+    return s;
+}
+
 } // namespace
 
 void IOQPOS(Engine& e, char mode, int record, int position, int column) {
@@ -253,34 +287,7 @@ void IOQPOS(Engine& e, char mode, int record, int position, int column) {
         return;
     }
     if (mode == 'W') {
-        QPOS_FULL s;
-        s.CART = g.cart;
-        s.START = g.start;
-        s.END = g.end;
-        s.LENGTH = g.length;
-        s.TITLE = CartIndex::of(e.carts.title, g.cart);
-        s.ART1 = CartIndex::of(e.carts.artist1, g.cart);
-        s.ART2 = CartIndex::of(e.carts.artist2, g.cart);
-        // A kind mark that has no code is kept as it stands, so that reading the record gives it back.
-        Byte code = static_cast<Byte>(g.mark);
-        char flag = g.flag;
-        LOGCOD('P', code, flag);
-        s.KIND = code;
-        s.CAT = g.category;
-        s.MOOD_TEMPO = static_cast<Byte>(g.mood * 10 + g.tempo);
-        s.ROLE = g.role;
-        s.SNDCOD = g.sound;
-        s.STYPE = g.type;
-        s.TEMPO = g.tempo;
-        s.TIMBRE = g.timbre;
-        s.KEYIN = g.key_in;
-        s.KEYOUT = g.key_out;
-        s.LV = g.level;
-        s.POSMRK = g.POSMRK;
-        s.TARGET = g.target;
-        s.GRPNUM = g.group;
-        s.TSTLVL = g.test_level;
-        write_position(record, s);
+        write_position(record, full_position(e, g));
         return;
     }
     if (mode == 'Y') {
@@ -330,9 +337,13 @@ void IOQDAY(Engine& e, char mode) {
         return;
     }
     if (mode == 'W') {
+        // The hours' records lie one after another: the placed ones go back in one write.
+        std::vector<std::optional<QPOS_FULL>> songs(24 * 20);
         for (int h = 1; h <= 24; ++h)
             for (int p = 1; p <= 20; ++p)
-                if (e.pass.day_grid.at(p, h) > 0) IOQPOS(e, 'W', QPOS(h + 2, p), p, h + 2);
+                if (e.pass.day_grid.at(p, h) > 0)
+                    songs[static_cast<std::size_t>(QPOS(h + 2, p) - QPOS(3, 1))] = full_position(e, e.grid.get(h + 2, p));
+        write_positions(QPOS(3, 1), songs);
     }
 }
 
