@@ -297,6 +297,8 @@ struct CachedSong {
 struct SongFileImage {
     std::vector<SONG> songs;  ///< by cart
     std::vector<bool> held;   ///< by cart: songs[cart] is what the file holds
+    std::vector<Byte> bytes;  ///< the records' bytes, cart c at (c - 1) x TUNE_RECORD
+    std::vector<bool> exact;  ///< by cart: its bytes are what the file holds
     bool loaded = false;      ///< the file has been read whole once
 };
 
