@@ -4,7 +4,8 @@
 //
 // For each archive that the pattern names (A:*.ARC), its name, then one line per member: the member's
 // name at the start of the line, its size, date, time and check sum. Every other line starts with a blank
-// or a letter, so that a reader can take the members by their first character.
+// or a letter, so that a reader can take the members by their first character. A name's blanks and control
+// bytes are shown as '?': no member's name can make a line of its own or reach the terminal as a code.
 
 #include <cstdio>
 #include <string>
@@ -44,7 +45,7 @@ int list(const std::vector<std::string>& args) {
         for (const arc::Member& m : contents.members) {
             int year = 1980 + (m.date >> 9), month = (m.date >> 5) & 15, day = m.date & 31;
             int hour = m.time >> 11, minute = (m.time >> 5) & 63;
-            std::printf("%-12s  %8zu  %02d/%02d/%02d  %02d:%02d  %04X\n", m.name.c_str(), m.content.size(), month, day,
+            std::printf("%-12s  %8zu  %02d/%02d/%02d  %02d:%02d  %04X\n", arc::shown(m.name).c_str(), m.content.size(), month, day,
                         year % 100, hour, minute, arc::crc16(m.content));
             total += static_cast<long>(m.content.size());
         }

@@ -3,10 +3,12 @@
 //   RANVOK DRIVE STATION [FILE ...]
 //
 // Takes STATION.ARC from the drive and puts back the named station files, or every station file it holds.
-// The whole archive is checked first; then each file is written beside the one it replaces, synced, and
-// renamed over it, so that a damaged archive or a full disk changes no file. Only plain names that begin
-// with "11" are taken, and nothing is restored while another program holds the song file.
+// The whole archive is checked first: an archive that is damaged, holds a member that is no station file
+// as the backup writes it, or names a station file twice is refused whole. Then each file is written
+// beside the one it replaces, synced, and renamed over it, so that a full disk changes no file. Nothing is
+// restored while another program holds the song file.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "companions/archive/arc_archive.h"
 #include "data/records.h"
+#include "data/station_names.h"
 #include "platform/drives.h"
 #include "platform/durable_file.h"
 #include "platform/files.h"
@@ -39,22 +42,29 @@ int restore(const std::vector<std::string>& args) {
 
     arc::Contents contents = arc::decode(*bytes);
     if (!contents.fault.empty()) return fail(arc::Damaged, station + ".ARC cannot be trusted: " + contents.fault);
-    for (const arc::Member& m : contents.members)
-        if (!arc::plain_name(m.name)) return fail(arc::UnsafeName, station + ".ARC holds a member named \"" + m.name + "\"");
+    // The check sums cover the members' contents only: their names are checked here, all of them, before
+    // any file is touched.
+    for (std::size_t i = 0; i < contents.members.size(); ++i) {
+        const std::string& name = contents.members[i].name;
+        if (!archived_station_file(name))
+            return fail(arc::UnsafeName, station + ".ARC holds a member named \"" + arc::shown(name) + "\", which no backup writes");
+        for (std::size_t j = 0; j < i; ++j)
+            if (contents.members[j].name == name) return fail(arc::Damaged, station + ".ARC names " + name + " twice");
+    }
 
     std::vector<const arc::Member*> wanted;
     if (args.size() == 2) {
-        for (const arc::Member& m : contents.members)
-            if (arc::station_file_name(m.name)) wanted.push_back(&m);
+        for (const arc::Member& m : contents.members) wanted.push_back(&m);
     } else {
         for (std::size_t i = 2; i < args.size(); ++i) {
             std::string name = arc::upper(args[i]);
-            if (!arc::station_file_name(name)) return fail(arc::UnsafeName, "\"" + args[i] + "\" is not a station file");
+            if (!arc::station_file_name(name))
+                return fail(arc::UnsafeName, "\"" + arc::shown(args[i]) + "\" is not a station file");
             const arc::Member* found = nullptr;
             for (const arc::Member& m : contents.members)
-                if (arc::upper(m.name) == name) found = &m;
+                if (m.name == name) found = &m;
             if (!found) return fail(arc::NotInArchive, name + " is not in " + station + ".ARC");
-            wanted.push_back(found);
+            if (std::find(wanted.begin(), wanted.end(), found) == wanted.end()) wanted.push_back(found);  // once
         }
     }
     if (wanted.empty()) return fail(arc::NotInArchive, station + ".ARC holds no station files");
@@ -73,8 +83,8 @@ int restore(const std::vector<std::string>& args) {
         if (int error = write_synced(scratch, m->content)) {
             discard();
             file_close(TUNE_UNIT);
-            return fail(error == ENOSPC ? arc::DriveFull : arc::ReplaceFailed,
-                        "cannot write " + m->name + ": " + file_error_text(error));
+            if (no_room(error)) return fail(arc::DriveFull, "the station's disk is full: " + m->name + " does not fit");
+            return fail(arc::ReplaceFailed, "cannot write " + m->name + ": " + file_error_text(error));
         }
         ready.emplace_back(scratch, target);
     }
@@ -99,6 +109,7 @@ int restore(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     kad::set_program_arguments(argc, argv);
+    kad::file_limit_fails_writes();
     try {
         return kad::restore(kad::program_arguments());
     } catch (const std::exception& e) {

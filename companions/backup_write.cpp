@@ -2,14 +2,18 @@
 //
 //   kdnbkp STATION DRIVE [FORMAT parameters]
 //
-// Every station file (11*) of the current directory goes into STATION.ARC on the drive. The archive that
-// was there is replaced only once the new one is complete and synced, so a full or read-only drive keeps
-// the last good backup. FORMAT is accepted and erases nothing: a drive here needs no formatting.
+// Every station file (11*) of the current directory goes into STATION.ARC on the drive. The files are held
+// for this program alone while they are read, the song file first, as the editor and a run hold it: while
+// another program has any of them open, it may be in the middle of a save, and the backup is refused. The
+// archive that was there is replaced only once the new one is complete and synced, so a full or read-only
+// drive keeps the last good backup. FORMAT is accepted and erases nothing: a drive here needs no formatting.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,23 @@ namespace {
 int fail(arc::Result code, const std::string& why) {
     std::printf("kdnbkp: %s\n", why.c_str());
     return code;
+}
+
+/// The units of the station files held while the backup runs, closed when it ends, however it ends.
+struct StationHold {
+    int units = 0;
+    ~StationHold() { file_close_range(1, units); }
+};
+
+/// Holds a station file on the next unit and reads it whole through that unit; nothing when another program
+/// has it open or it cannot be read, and last_file_error() says why.
+std::optional<std::vector<Byte>> hold_and_read(StationHold& hold, const std::string& name) {
+    if (hold.units == MaxUnit) return std::nullopt;
+    int unit = ++hold.units;
+    if (!file_open(unit, name, 1, OpenHow::Existing, Sharing::Exclusive)) return std::nullopt;
+    std::vector<Byte> content(static_cast<std::size_t>(file_records(unit)));
+    if (file_read(unit, 1, content) < content.size()) return std::nullopt;
+    return content;
 }
 
 int backup(const std::vector<std::string>& args) {
@@ -43,13 +64,24 @@ int backup(const std::vector<std::string>& args) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
     if (names.empty()) return fail(arc::StationUnread, "there are no station files here");
 
+    StationHold hold;
+    std::vector<std::string> holding = names;
+    std::stable_partition(holding.begin(), holding.end(), [](const std::string& n) { return arc::upper(n) == "11TUNE.DAT"; });
+    std::map<std::string, std::vector<Byte>> contents;
+    for (const std::string& name : holding) {
+        auto content = hold_and_read(hold, name);
+        if (!content) {
+            int error = last_file_error();
+            return fail(error == EWOULDBLOCK ? arc::SongsHeld : arc::StationUnread,
+                        "cannot open " + name + ": " + file_error_text(error) + "; no backup was taken");
+        }
+        contents[name] = std::move(*content);
+    }
     std::vector<arc::Member> members;
     for (const std::string& name : names) {
         arc::Member m;
         m.name = arc::upper(name);
-        auto content = arc::read_file(name);
-        if (!content) return fail(arc::StationUnread, "cannot read " + name);
-        m.content = std::move(*content);
+        m.content = std::move(contents[name]);
         arc::dos_stamp(name, m.date, m.time);
         members.push_back(std::move(m));
     }
@@ -58,13 +90,15 @@ int backup(const std::vector<std::string>& args) {
     std::string target = resolve_name(station + ".ARC", *drive);
     std::string scratch = *drive + "/" + station + ".$$$";
     auto free = drive_free_space(args[1][0]);
-    std::uint64_t old_size = std::filesystem::exists(target, ec) ? std::filesystem::file_size(target, ec) : 0;
+    const bool kept = std::filesystem::exists(target, ec);
+    const std::string outcome = kept ? "; the last backup is kept" : "; no backup was taken";
+    const std::string full = "drive " + arc::upper(args[1]) + ": is full";
     if (free && *free < archive.size())
-        return fail(arc::DriveFull, "drive " + args[1] + " has room for " + std::to_string(*free) + " bytes; the backup needs " +
-                                        std::to_string(archive.size()) + (old_size ? " (the last backup is kept)" : ""));
+        return fail(arc::DriveFull, full + " (room for " + std::to_string(*free) + " bytes, the backup needs " +
+                                        std::to_string(archive.size()) + ")" + outcome);
     if (int error = write_synced(scratch, archive))
-        return fail(error == ENOSPC || error == EDQUOT ? arc::DriveFull : arc::DriveUnusable,
-                    "cannot write on drive " + args[1] + ": " + file_error_text(error) + (old_size ? " (the last backup is kept)" : ""));
+        return no_room(error) ? fail(arc::DriveFull, full + outcome)
+                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " + file_error_text(error) + outcome);
     if (int error = replace_with(scratch, target)) {
         file_delete(scratch);
         return fail(arc::DriveUnusable, "cannot replace " + target + ": " + file_error_text(error));
@@ -78,6 +112,7 @@ int backup(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     kad::set_program_arguments(argc, argv);
+    kad::file_limit_fails_writes();
     try {
         return kad::backup(kad::program_arguments());
     } catch (const std::exception& e) {

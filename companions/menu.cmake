@@ -18,7 +18,7 @@ target_link_libraries(VIEW PRIVATE kadentra_platform)
 
 # The backup archive and its three tools.
 add_library(kadentra_archive STATIC ${CMAKE_CURRENT_LIST_DIR}/archive/arc_archive.cpp)
-target_link_libraries(kadentra_archive PUBLIC kadentra_platform)
+target_link_libraries(kadentra_archive PUBLIC kadentra_data)
 add_executable(kdnbkp ${CMAKE_CURRENT_LIST_DIR}/backup_write.cpp)
 target_link_libraries(kdnbkp PRIVATE kadentra_archive)
 add_executable(RANVOK ${CMAKE_CURRENT_LIST_DIR}/backup_restore.cpp)

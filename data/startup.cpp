@@ -32,7 +32,8 @@ void STRTUP() {
     }
     DayNumber now = day_from_ymd(two_digit_year(today.year), today.month, today.day);
     DayNumber backup = day_from_ymd(SETUP.BAKDAT[2], SETUP.BAKDAT[0], SETUP.BAKDAT[1]);
-    if (backup + BACKUP_DAYS < now) msg_show("BACKUPS NOT TAKEN IN TWO WEEKS, PLEASE BACKUP !.");
+    // Held: the start-up goes on without a wait, and the screens that follow must not hide the reminder.
+    if (backup + BACKUP_DAYS < now) msg_hold("BACKUPS NOT TAKEN IN TWO WEEKS, PLEASE BACKUP !.");
 
     OPTA();
     OPTUNE();

@@ -107,7 +107,8 @@ Cart walk_step(Editor& ed, char direction) {
 // N and B without a song list: the next or previous song of the line's rotation list.
 bool walk_list(Editor& ed, char direction) {
     LineSong& l = ed.line[ed.current];
-    if (l.level == '*') l.level = ' ';
+    bool any_level = l.level == '*';  // any level: B then starts at the end of the last one
+    if (any_level) l.level = ' ';
     if (CATNUM(ed.lists, l.category) == 0) {
         fms_msg_wait(F("CRITER"));
         return false;
@@ -119,7 +120,7 @@ bool walk_list(Editor& ed, char direction) {
         if (direction == 'F') {
             FSTCAT(ed.store, ed.lists, ed.walk.at, l.category, std::max(wanted, 1));
         } else {
-            walk_to_tail(ed, l.category, wanted == 0 ? 3 : wanted);
+            walk_to_tail(ed, l.category, any_level ? LEVELS : std::max(wanted, 1));
         }
         cart = ed.walk.at.cart;
         if (cart > 0 && ed.walk.at.slot > ed.depth) {

@@ -22,6 +22,18 @@ Text<6> F(const char* name) { return Text<6>(name); }
 
 enum class Step { Cart, Category, Title, Artist, Done };
 
+/// Where the search stands; `refused` keeps the step's prompt from covering why it asks again.
+struct Entry {
+    SearchResult result;
+    bool refused = false;
+};
+
+/// The step's prompt, unless the step is asked again after a refusal that the operator has still to read.
+void prompt(Entry& e, const char* name) {
+    if (!e.refused) fms_msg(Text<6>(name));
+    e.refused = false;
+}
+
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // Blanks a field of line n for a new entry: the entry starts empty.
@@ -59,8 +71,8 @@ void start_search(Editor& ed) {
 }
 
 // A cart number or an album label; a blank entry, or a number below 1, goes on to the category.
-Step cart_step(Editor& ed, int n, SearchResult&) {
-    fms_msg(F("ENTCRT"));
+Step cart_step(Editor& ed, int n, Entry& e) {
+    prompt(e, "ENTCRT");
     std::string typed = blanked("ALBUM", n);
     Action a = fms_edit_in(typed, F("ALBUM"), n, "VERANT");
     if (a == Action::Enter || a == Action::Escape) return Step::Done;
@@ -72,6 +84,7 @@ Step cart_step(Editor& ed, int n, SearchResult&) {
         fms_msg(F("NOSNG"));
         put_main("", "ALBUM", n);
         put_main("", "ST", n);
+        e.refused = true;
         return Step::Cart;
     }
     ed.walk.at.cart = cart;
@@ -79,8 +92,8 @@ Step cart_step(Editor& ed, int n, SearchResult&) {
 }
 
 // A category letter with an optional list code: the walk starts at the head of that list.
-Step category_step(Editor& ed, int n, SearchResult& r) {
-    fms_msg(F("ENTCAT"));
+Step category_step(Editor& ed, int n, Entry& e) {
+    prompt(e, "ENTCAT");
     std::string typed = blanked("CLP", n);
     Action a = fms_edit_in(typed, F("CLP"), n, "VERANT");
     if (a == Action::Enter) return Step::Done;
@@ -89,6 +102,7 @@ Step category_step(Editor& ed, int n, SearchResult& r) {
     if (typed[0] == ' ') return Step::Title;
     if (CATNUM(ed.lists, typed[0]) == 0) {
         ERRACT();
+        e.refused = true;
         return Step::Category;
     }
     char c1 = typed[1] == ' ' ? '1' : typed[1], c2 = typed[2] == ' ' ? '0' : typed[2];
@@ -96,15 +110,15 @@ Step category_step(Editor& ed, int n, SearchResult& r) {
     CODCNV('U', level, slot, c1, c2);
     level = level >= 1 && level <= LEVELS ? level : 1;
     FSTCAT(ed.store, ed.lists, ed.walk.at, typed[0], level);
-    r.code = SearchResult::Category;
-    r.letter = typed[0];
-    r.level = level;
+    e.result.code = SearchResult::Category;
+    e.result.letter = typed[0];
+    e.result.level = level;
     return Step::Done;
 }
 
 // Words of a title: the matching songs become the song list.
-Step title_step(Editor& ed, int n, SearchResult& r) {
-    fms_msg(F("ENTTIT"));
+Step title_step(Editor& ed, int n, Entry& e) {
+    prompt(e, "ENTTIT");
     std::string typed = blanked("TITLE", n);
     Action a = fms_edit_in(typed, F("TITLE"), n, "VERANT");
     if (a == Action::Enter) return Step::Done;
@@ -123,13 +137,13 @@ Step title_step(Editor& ed, int n, SearchResult& r) {
     ed.offered = ed.steps = count;
     ed.list[0] = 1;
     ed.walk.at.cart = ed.list[1];
-    r.code = SearchResult::TitleMatches;
+    e.result.code = SearchResult::TitleMatches;
     return Step::Done;
 }
 
 // Words of an artist's name: the songs of at most nine matching artists become the song list.
-Step artist_step(Editor& ed, int n, SearchResult& r) {
-    fms_msg(F("ENTART"));
+Step artist_step(Editor& ed, int n, Entry& e) {
+    prompt(e, "ENTART");
     std::string typed = blanked("ARTIST", n);
     Action a = fms_edit_in(typed, F("ARTIST"), n, "VERANT");
     // Esc steps back to the title, however little was typed.
@@ -147,31 +161,31 @@ Step artist_step(Editor& ed, int n, SearchResult& r) {
     int used = std::min(nids, 9);
     ARTMAT(ed, ids, used);
     if (nids > 9) {
-        r.code = SearchResult::TooManyArtists;
+        e.result.code = SearchResult::TooManyArtists;
         ed.walk.at.cart = ed.line[n].cart;
         return Step::Done;
     }
-    r.code = SearchResult::ArtistMatches;
+    e.result.code = SearchResult::ArtistMatches;
     return Step::Done;
 }
 
 }  // namespace
 
 SearchResult SRCHEN(Editor& ed, int n) {
-    SearchResult r;
+    Entry e;
     ed.walk.at.cart = ed.line[n].cart;  // a search left without a song redraws the line as it was
     for (const char* f : {"CLP", "TITLE", "ALBUM", "ARTIST", "ST", "SEGUES"}) put_main("", f, n);
     Step step = Step::Cart;
     while (step != Step::Done) {
         switch (step) {
-            case Step::Cart: step = cart_step(ed, n, r); break;
-            case Step::Category: step = category_step(ed, n, r); break;
-            case Step::Title: step = title_step(ed, n, r); break;
-            case Step::Artist: step = artist_step(ed, n, r); break;
+            case Step::Cart: step = cart_step(ed, n, e); break;
+            case Step::Category: step = category_step(ed, n, e); break;
+            case Step::Title: step = title_step(ed, n, e); break;
+            case Step::Artist: step = artist_step(ed, n, e); break;
             case Step::Done: break;
         }
     }
-    return r;
+    return e.result;
 }
 
 }  // namespace kad

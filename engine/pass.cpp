@@ -68,6 +68,25 @@ bool has_open_position(const Engine& e) {
     return false;
 }
 
+/// The positions of the hour that a special pass is to fill for the category: open and reserved to it.
+Text<20> reserved_positions(const Engine& e) {
+    Text<20> reserved;
+    for (int p = 1; p <= e.hour.positions; ++p) {
+        const auto i = static_cast<std::size_t>(p - 1);
+        if (e.hour.marks[i] == ' ' && e.grid.status_of(e.hour.hour, p) == e.pass.letter) reserved[i] = 'Y';
+    }
+    return reserved;
+}
+
+/// How many of the reserved positions the hour leaves without a song.
+int left_empty(const Engine& e, const Text<20>& reserved) {
+    int empty = 0;
+    for (int p = 1; p <= 20; ++p)
+        if (reserved[static_cast<std::size_t>(p - 1)] == 'Y' && e.pass.day_grid.at(p, e.hour.hour) == 0)
+            ++empty;
+    return empty;
+}
+
 void mark_closed(Engine& e, int pos) {
     if (pos >= 1 && pos <= 20) e.hour.marks[static_cast<std::size_t>(pos - 1)] = 'F';
 }
@@ -104,8 +123,14 @@ StageResult judge(Engine& e, int pos, Word clock_artist) {
     return STAGE3(e, pos);
 }
 
-/// The placement of the candidate at POS. True when the hour wants more songs of the category.
-bool place(Engine& e, int pos) {
+/// True when the hour wants more songs of the category after a placement: always in a special pass, in an
+/// ordinary one while a position is open and the quota is not met.
+bool wants_more(const Engine& e) {
+    return e.pass.SPCPAS != 0 || (has_open_position(e) && e.hour.placed < e.hour.quota_now);
+}
+
+/// The placement of the candidate at POS.
+void place(Engine& e, int pos) {
     Pass& pass = e.pass;
     Search& s = e.search;
     const int h = e.hour.hour;
@@ -123,11 +148,10 @@ bool place(Engine& e, int pos) {
     s.DRPLVL = 0;
     s.TSTLVL = 0;
     e.song.level = 1;
-    if (pass.SPCPAS != 0) return true;
+    if (pass.SPCPAS != 0) return;
     const QuotaState q = QUOTAR(e);
     e.hour.placed = q.placed;
     e.hour.quota_now = q.quota;
-    return has_open_position(e) && q.placed < q.quota;
 }
 
 } // namespace
@@ -296,6 +320,7 @@ void schedule_hour(Engine& e, int h) {
                 hour.TGTREQ[i] = static_cast<Byte>(d >= '0' && d <= '9' ? d - '0' : 0);
             }
         CLRPOS(e);
+        const Text<20> reserved = reserved_positions(e);
         e.song.cart = 0;
         e.search.stop = false;
         const KICK_BACK& kick = pass.control.kick[c];
@@ -305,6 +330,7 @@ void schedule_hour(Engine& e, int h) {
         }
         fill_positions(e);
         if (pass.SPCPAS == 0) e.counts.unfilled += std::max(0, hour.quota_now - hour.placed);
+        else e.counts.unfilled += left_empty(e, reserved);
     }
     if (recycling) UNRCYC(e);
 }
@@ -359,18 +385,64 @@ void start_search(Engine& e) {
     e.song.cart = 0;
 }
 
+/// One search of the hour, from its start to a placement or to its end; true when it placed a song.
+bool search_once(Engine& e) {
+    start_search(e);
+    while (const auto pos = next_candidate(e))
+        if (try_candidate(e, *pos) == Outcome::Placed) {
+            place(e, *pos);
+            return true;
+        }
+    return false;
+}
+
+/// The first position that a fallback of the category turned over in this hour and that still waits,
+/// open and empty, for a song; 0 when none does.
+int waiting_fallback(const Engine& e) {
+    const int h = e.hour.hour;
+    for (int p = 1; p <= e.hour.positions; ++p) {
+        const auto i = static_cast<std::size_t>(p - 1);
+        if (e.hour.fallen_back[i] == 'Y' && e.hour.marks[i] == ' ' && e.pass.day_grid.at(p, h) == 0 &&
+            e.grid.get(h + 2, p).cart == 0)
+            return p;
+    }
+    return 0;
+}
+
+/// A fallback turns every matching position over to its category, but a placement makes the pass's own
+/// category current again, whose search never looks at them: after each placement they are searched for
+/// on their own. One search takes the positions of one fallback letter, as that category, with every
+/// other position closed; one that finds nothing gives them up, and they keep the fallback's letter.
+void fill_fallen_back(Engine& e) {
+    HourSetup& hour = e.hour;
+    const int h = hour.hour;
+    while (const int first = waiting_fallback(e)) {
+        const char letter = e.grid.status_of(h, first);
+        const auto searched = [&](std::size_t i) {
+            return hour.fallen_back[i] == 'Y' && e.grid.status[h][i] == letter;
+        };
+        const Text<20> marks = hour.marks;
+        for (std::size_t i = 0; i < 20; ++i)
+            if (!searched(i)) hour.marks[i] = 'F';
+        make_current(e, letter);
+        e.search.fallback = Fallback::Done;
+        const bool placed = search_once(e);
+        for (std::size_t i = 0; i < 20; ++i)
+            if (!searched(i)) hour.marks[i] = marks[i];
+        if (placed) continue;
+        for (std::size_t i = 0; i < 20; ++i)
+            if (searched(i)) hour.fallen_back[i] = ' ';
+        make_current(e, e.pass.letter);
+        e.search.fallback = Fallback::None;
+    }
+}
+
 } // namespace
 
 void fill_positions(Engine& e) {
-    for (bool more = true; more;) {
-        start_search(e);
-        more = false;
-        while (const auto pos = next_candidate(e)) {
-            if (try_candidate(e, *pos) == Outcome::Placed) {
-                more = place(e, *pos);
-                break;
-            }
-        }
+    while (search_once(e)) {
+        fill_fallen_back(e);
+        if (!wants_more(e)) break;
     }
 }
 

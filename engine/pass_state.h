@@ -201,6 +201,8 @@ struct HourSetup {
     QHRB b;
     std::array<Byte, 12> TGTREQ{};   ///< the hour's target-market digits 0..9
     Text<20> marks;                  ///< blank = open for the category, 'F' = closed
+    Text<20> fallen_back;            ///< 'Y' = a fallback of the category turned the position over in this
+                                     ///< hour, and no search for the fallback has given it up yet
     Table1<Text<7>, 20> work;        ///< opener, two sound codes, two clock moods, saved mark, level request
     Table1<Word, 20> clock_artist;   ///< CLKART saved per position
     std::array<Word, 30> DPXLST{};   ///< carts that failed daypart rotation in this hour
@@ -328,7 +330,8 @@ struct Counters {
     std::array<int, 4> placed_level{};      ///< songs placed at levels 1..3 (entry 0 unused)
     int category_songs = 0;
     int placed = 0;                         ///< songs placed in the category
-    int unfilled = 0;                       ///< unfilled quota of the category
+    int unfilled = 0;                       ///< unfilled quota of the category; in a special pass its
+                                            ///< reserved positions left without a song
     Table1<int, 40> rejections;             ///< by rule; 36 maximum-separation songs; 40 the total
     Table1<int, 9> priority;                ///< placements at test level p
     int full_priority = 0;                  ///< placements without a drop

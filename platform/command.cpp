@@ -59,8 +59,10 @@ void deliver(const Report& report, const CommandLine& cmd) {
     ::close(fd);
 }
 
-// The files that a source argument names: one file, found without regard to case, or a pattern's matches.
-std::vector<std::string> source_files(const std::string& word) {
+// The files that a source argument names: one file, found without regard to case, or a pattern's matches;
+// a plain command's word is only ever the one file it names.
+std::vector<std::string> source_files(const std::string& word, bool plain) {
+    if (plain) return file_exists(word) ? std::vector<std::string>{resolve_name(word)} : std::vector<std::string>{};
     auto local = local_path(word);
     if (!local) return {};
     std::string path = *local;
@@ -108,20 +110,20 @@ int copy_command(const CommandLine& cmd) {
     Report report;
     std::vector<std::string> names;
     for (const auto& w : cmd.words) {
-        if (!w.starts_with('/')) names.push_back(w);  // switches (/V, /B ...) change nothing here
+        if (cmd.plain || !w.starts_with('/')) names.push_back(w);  // switches (/V, /B ...) change nothing here
     }
     if (names.empty() || names.size() > 2) {
         report.line("The syntax of the command is incorrect");
         deliver(report, cmd);
         return 1;
     }
-    std::vector<std::string> files = source_files(names[0]);
+    std::vector<std::string> files = source_files(names[0], cmd.plain);
     if (files.empty()) {
         report.line("File not found - " + names[0]);
         deliver(report, cmd);
         return 1;
     }
-    auto to = names.size() == 2 ? local_path(names[1]) : std::optional<std::string>(".");
+    auto to = names.size() == 1 ? std::optional<std::string>(".") : cmd.plain ? names[1] : local_path(names[1]);
     if (!to) {
         report.line("Invalid drive specification - " + names[1]);
         deliver(report, cmd);
@@ -146,14 +148,14 @@ int print_command(const CommandLine& cmd) {
     int result = 0;
     bool any = false;
     for (const auto& w : cmd.words) {
-        if (same_word(w, "/T")) {
+        if (!cmd.plain && same_word(w, "/T")) {
             any = true;
             if (!clear_print_queue()) result = 1;
             continue;
         }
-        if (w.starts_with('/')) continue;
+        if (!cmd.plain && w.starts_with('/')) continue;
         any = true;
-        std::vector<std::string> files = source_files(w);
+        std::vector<std::string> files = source_files(w, cmd.plain);
         if (files.empty()) {
             report.line("File not found - " + w);
             result = 1;
@@ -182,7 +184,8 @@ int program_command(const CommandLine& cmd) {
     if (program.empty()) return NotFound;
     std::vector<std::string> args;
     for (const auto& w : cmd.words) {
-        bool drive = w.size() >= 2 && w[1] == ':' && ((w[0] >= 'A' && w[0] <= 'Z') || (w[0] >= 'a' && w[0] <= 'z'));
+        bool drive = !cmd.plain && w.size() >= 2 && w[1] == ':' &&
+                     ((w[0] >= 'A' && w[0] <= 'Z') || (w[0] >= 'a' && w[0] <= 'z'));
         args.push_back(drive ? local_path(w).value_or(w) : w);  // a drive with nothing behind it: as written
     }
     OutputTo output;
@@ -240,8 +243,18 @@ CommandLine parse_command_line(std::string_view line) {
     return cmd;
 }
 
-int command_processor(std::string_view command) {
-    CommandLine cmd = parse_command_line(command);
+CommandLine plain_command(std::string name, std::vector<std::string> words, std::string output) {
+    CommandLine cmd;
+    cmd.name = std::move(name);
+    cmd.words = std::move(words);
+    cmd.output = std::move(output);
+    cmd.plain = true;
+    return cmd;
+}
+
+int command_processor(std::string_view command) { return command_processor(parse_command_line(command)); }
+
+int command_processor(const CommandLine& cmd) {
     if (cmd.name.empty()) return 0;
     if (same_word(cmd.name, "PRINT")) return print_command(cmd);
     if (same_word(cmd.name, "COPY")) return copy_command(cmd);

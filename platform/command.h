@@ -16,6 +16,10 @@
 // such a file. Drive letters ("A:\X") name the directories behind them (platform/drives.h). The words go to
 // the program as a vector of arguments; nothing of the command line is ever read by a shell. A command that
 // is none of these gives 127.
+//
+// A command line is for what the suite itself writes. A name that comes from elsewhere (a file found on
+// disk, an archive's member, a typed destination) goes in a plain command instead: there each word is one
+// argument as it stands, with no redirection, switch, pattern or drive letter read in it.
 
 #include <string>
 #include <string_view>
@@ -29,13 +33,19 @@ struct CommandLine {
     std::vector<std::string> words;  ///< its arguments, switches included
     std::string output;              ///< the file named by '>' (empty: none; "NUL" as written)
     bool append = false;             ///< ">>": the output is added to the end of the file
+    bool plain = false;              ///< each word is a name or path as it stands (see above)
     friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
+
+/// A plain command: the words are names and paths as they stand; `output` is the suite's own ("NUL").
+CommandLine plain_command(std::string name, std::vector<std::string> words, std::string output = {});
 
 /// Splits a command line into the command, its words and the output redirection.
 CommandLine parse_command_line(std::string_view line);
 
 /// Runs a command of the command processor ("PRINT 2E905L33.PRN >NUL"); its result, 0 = done.
 int command_processor(std::string_view command);
+/// Runs a command already taken apart, a plain one among them; its result, 0 = done.
+int command_processor(const CommandLine& command);
 
 }  // namespace kad

@@ -1,6 +1,7 @@
 #include "platform/durable_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,5 +44,9 @@ int replace_with(const std::string& scratch, const std::string& target) {
     }
     return 0;
 }
+
+void file_limit_fails_writes() { ::signal(SIGXFSZ, SIG_IGN); }
+
+bool no_room(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 }  // namespace kad

@@ -16,4 +16,11 @@ int write_synced(const std::string& scratch, std::span<const Byte> bytes);
 /// Renames the synced scratch file over `target` and syncs the directory; 0 or the errno.
 int replace_with(const std::string& scratch, const std::string& target);
 
+/// Makes a write past the file-size limit fail with EFBIG, as a full disk fails one with ENOSPC, instead of
+/// ending the program by SIGXFSZ, so that the writer can remove its scratch file and say why.
+void file_limit_fails_writes();
+
+/// True for the errnos of a write that found no room: a full disk, a full quota or the file-size limit.
+bool no_room(int error);
+
 }  // namespace kad

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/durable_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -14,6 +15,7 @@ namespace kad {
 
 int run_main(int argc, char** argv, const std::function<int()>& body) {
     set_program_arguments(argc, argv);
+    file_limit_fails_writes();  // a write past the limit ends the program as a full disk does, with a line
     int code = 0;
     std::string failure;
     auto guarded = [&](const std::function<void()>& step) {

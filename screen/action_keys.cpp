@@ -101,7 +101,11 @@ Action fms_action(KeyCode key) {
     return Action::Typed;
 }
 
-KeyCode sys_read_key() { return key_read(); }
+KeyCode sys_read_key() {
+    KeyCode key = key_read();
+    end_message_hold();
+    return key;
+}
 
 KeyCode fms_get_key() { return read_with_help(nullptr); }
 

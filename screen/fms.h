@@ -188,6 +188,8 @@ struct FormsState {
     std::vector<LIBENT> directory;    ///< of forms.lib; empty when it is not open
     std::array<Cell, ScreenCols> saved_message{};  ///< row 0 as msg_error found it
     int error_shown = 0;              ///< msg_error's text is on row 0
+    int message_held = 0;             ///< msg_hold's text keeps row 0 until the next key is read
+    std::array<Cell, ScreenCols> held_over{};  ///< row 0 as the messages after a held one left it
 };
 
 /// The forms state; one per program.
@@ -292,6 +294,9 @@ void fms_highlight(const FLDREC& field, bool on);
 
 /// Shows a text on row 0 up to its first '.' or NUL, and marks the line in use.
 void msg_show(std::string_view text);
+/// Shows a text as msg_show does, but the messages that follow it reach row 0 only once the next key is
+/// read: a notice given on the way into a screen is not covered before the operator has seen it.
+void msg_hold(std::string_view text);
 /// Marks the message line free; its text stays.
 void msg_free();
 /// Shows a text with " - Press Escape (Esc)", waits for Esc, and blanks the line.

@@ -42,6 +42,8 @@ void show_message_line(std::string_view text, Byte attr);
 Byte message_attr();
 /// Blanks row 0 (every cell 0) and marks it free.
 void clear_message_line();
+/// Ends msg_hold's hold: row 0 shows what the messages after the held one left.
+void end_message_hold();
 
 /// A named text of a window, without its NUL; none when the window has no text of that name.
 std::optional<std::string> find_text(const WINREC& w, const Text<6>& name);

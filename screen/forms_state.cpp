@@ -63,6 +63,7 @@ void fms_init(char colour, char wait) {
     for (WINREC& w : _fms.windows) w = WINREC{};
     _fms.message_in_use = 0;
     _fms.error_shown = 0;
+    _fms.message_held = 0;
     _fms.help_loading = 0;
     _fms.retrace_wait = wait == 'Y' ? 1 : 0;
     // A monochrome terminal shows any background as reverse video, so colour attributes would turn whole
@@ -94,6 +95,7 @@ namespace {
         in_fatal = true;
         try {
             _fms.output = 1;
+            end_message_hold();
             if (wait_for_escape) {
                 show_message_line(shown + " - Press Escape (Esc)", message_attr());
                 while (sys_read_key() != BiosKey::Esc) {

@@ -16,6 +16,12 @@ constexpr std::string_view PressEscape = " - Press Escape (Esc)";
 
 std::span<Cell> message_row() { return video_cells().subspan(0, static_cast<std::size_t>(_fms.columns)); }
 
+/// Where messages go: row 0, or while a message is held the row that takes its place at the next key.
+std::span<Cell> message_target() {
+    if (!_fms.message_held) return message_row();
+    return std::span<Cell>(_fms.held_over).subspan(0, static_cast<std::size_t>(_fms.columns));
+}
+
 /// The text up to its first full stop or NUL.
 std::string_view up_to_stop(std::string_view text) { return text.substr(0, text.find_first_of(std::string_view(".\0", 2))); }
 
@@ -24,15 +30,22 @@ std::string_view up_to_stop(std::string_view text) { return text.substr(0, text.
 Byte message_attr() { return _fms.monochrome ? 0x70 : 0x1E; }
 
 void show_message_line(std::string_view text, Byte attr) {
-    std::span<Cell> row = message_row();
+    std::span<Cell> row = message_target();
     std::size_t n = std::min(text.size(), row.size());
     for (std::size_t i = 0; i < row.size(); ++i)
         row[i] = i < n ? Cell{static_cast<Byte>(text[i]), attr} : Cell{0, 0};
 }
 
 void clear_message_line() {
-    for (Cell& c : message_row()) c = Cell{0, 0};
+    for (Cell& c : message_target()) c = Cell{0, 0};
     _fms.message_in_use = 0;
+}
+
+void end_message_hold() {
+    if (!_fms.message_held) return;
+    std::span<Cell> row = message_row();
+    std::copy_n(_fms.held_over.begin(), row.size(), row.begin());
+    _fms.message_held = 0;
 }
 
 void msg_show(std::string_view text) {
@@ -40,9 +53,18 @@ void msg_show(std::string_view text) {
     _fms.message_in_use = 1;
 }
 
+void msg_hold(std::string_view text) {
+    end_message_hold();
+    msg_show(text);
+    std::span<Cell> row = message_row();
+    std::copy(row.begin(), row.end(), _fms.held_over.begin());
+    _fms.message_held = 1;
+}
+
 void msg_free() { _fms.message_in_use = 0; }
 
 void msg_wait_esc(std::string_view text) {
+    end_message_hold();  // a wait's own text is what the operator must read before the key
     std::string shown(up_to_stop(text));
     shown += PressEscape;
     show_message_line(std::string_view(shown).substr(0, 80), message_attr());
@@ -52,6 +74,7 @@ void msg_wait_esc(std::string_view text) {
 }
 
 void msg_error(std::string_view text) {
+    end_message_hold();
     std::span<Cell> row = message_row();
     std::copy(row.begin(), row.end(), _fms.saved_message.begin());
     show_message_line(text.substr(0, text.find('\0')), _fms.monochrome ? 0xF0 : 0xCF);

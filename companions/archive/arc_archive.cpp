@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/station_names.h"
 #include "platform/files.h"
 
 namespace kad::arc {
@@ -98,17 +99,17 @@ Contents decode(std::span<const Byte> bytes) {
         std::uint32_t original = get32(bytes, at + 25);
         at += HEADER_BYTES;
         if (size != original) {
-            c.fault = "member " + m.name + " is damaged";
+            c.fault = "member " + shown(m.name) + " is damaged";
             return c;
         }
         if (size > bytes.size() - at) {
-            c.fault = "the archive is cut short in member " + m.name;
+            c.fault = "the archive is cut short in member " + shown(m.name);
             return c;
         }
         m.content.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
         at += size;
         if (crc16(m.content) != crc) {
-            c.fault = "member " + m.name + " is altered: its check sum is wrong";
+            c.fault = "member " + shown(m.name) + " is altered: its check sum is wrong";
             return c;
         }
         c.members.push_back(std::move(m));
@@ -133,7 +134,13 @@ bool plain_name(std::string_view name) {
 
 bool archive_station_name(std::string_view name) { return plain_name(name) && name.find('.') == std::string_view::npos; }
 
-bool station_file_name(std::string_view name) { return plain_name(name) && name.starts_with("11"); }
+bool station_file_name(std::string_view name) { return plain_name(name) && kad::station_file_name(name); }
+
+std::string shown(std::string_view name) {
+    std::string s;
+    for (char c : name) s += c > ' ' && c < 0x7F ? c : '?';
+    return s;
+}
 
 void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time) {
     date = time = 0;

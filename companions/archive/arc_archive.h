@@ -48,8 +48,12 @@ bool plain_name(std::string_view name);
 /// True for a name that can name a station's archive: a plain name without an extension.
 bool archive_station_name(std::string_view name);
 
-/// True for a plain name of a station file: it begins with "11".
+/// True for a plain name of one of the station's files (data/station_names.h), in any case.
 bool station_file_name(std::string_view name);
+
+/// The name as it may be printed: every byte that is not a visible ASCII character becomes '?', so that a
+/// member's name can neither split a listing's line nor send control codes to the terminal.
+std::string shown(std::string_view name);
 
 /// The DOS date and time of a file's last write; zero when it cannot be read.
 void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time);
@@ -70,7 +74,7 @@ enum Result : int {
     NoArchive = 5,     ///< no archive of that name on the drive
     Damaged = 6,       ///< the archive is cut short or altered
     UnsafeName = 7,    ///< a member's name could reach outside the station directory
-    SongsHeld = 8,     ///< another program holds the song file
+    SongsHeld = 8,     ///< another program holds the song file (a backup: any station file)
     NotInArchive = 9,  ///< a file asked for is not in the archive
     ReplaceFailed = 10,///< a station file could not be replaced
 };

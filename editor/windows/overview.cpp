@@ -140,10 +140,12 @@ OverviewCell overview_cell(Cart cart, int mode) {
 }
 
 void OVHRLB(DayNumber day, int hour, int column) {
-    std::string text(DAYTXT(day).view());
+    // The heading's 18 cells hold the weekday's 8 characters and the hour text whole, so the date gives
+    // up its year (the hour screen shows it) and keeps month and day in the station's order.
+    std::string text(DAYTXT(day).view().substr(0, 5));
     text += ' ';
-    text += day_name(weekday_of(day), SETUP.LANG, 3);
-    text += "   ";
+    text += day_name(weekday_of(day), SETUP.LANG, 8);
+    text += ' ';
     text += HRTEXT(hour).view();
     for (char& c : text)
         if (c == '\0') c = ' ';

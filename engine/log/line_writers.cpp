@@ -41,17 +41,20 @@ std::string_view album_sub(const Engine& e) { return e.song.ALBSUB.view(); }
 
 } // namespace
 
-int LNPFX(const Engine& e, LogLine& line) {
+template <std::size_t N>
+int LNPFX(const Engine& e, ColumnLine<N>& line) {
     // The lines that start with it have passed their own gates.
-    line = LogLine{};
+    line = ColumnLine<N>{};
     line.at(2, e.song.ALBCOD.view());
     if (SETUP.ALBMOD != 3) return 7;
     line.put(6, '-');
     line.at(7, album_sub(e));
     return 10;
 }
+template int LNPFX(const Engine&, LogLine&);
+template int LNPFX(const Engine&, WideLogLine&);
 
-void LNKEYS(const Engine& e, char mode, int& p, LogLine& line, int key, int n) {
+void LNKEYS(const Engine& e, char mode, int& p, WideLogLine& line, int key, int n) {
     const Text<3> neighbour = key_text(key);
     Text<3> own;
     if (mode == 'C') own = key_text(e.song.key_in);

@@ -15,6 +15,9 @@ namespace kad {
 
 constexpr int LOG_TEXTS = 180;
 constexpr int LOG_COLUMNS = 80;
+/// The reach of a failed-rule line. Its layouts put values past column 80 (with album mode 3 the line's
+/// prefix takes three columns more), and no layout of 26-character texts reaches past this.
+constexpr int LOG_REACH = 144;
 
 /// One text of the message table and the column (1..26) of its value; 0 = it takes no value.
 struct LogText {
@@ -54,6 +57,8 @@ struct ColumnLine {
 
 /// The 80-column log line.
 using LogLine = ColumnLine<LOG_COLUMNS>;
+/// The failed-rule line: 80 columns, and the values its layout puts beyond them.
+using WideLogLine = ColumnLine<LOG_REACH>;
 
 /// Puts the built-in texts back into LOGMSG.
 void reset_log_texts();
@@ -63,7 +68,8 @@ std::string_view log_text(int n, int count = 26);
 /// MSGLEN(N), the value column of text N within its 26 characters; 0 outside the table.
 int log_column(int n);
 /// Puts the first COUNT characters of text N at COL; returns its value column, COL + MSGLEN(N) - 1.
-int put_text(LogLine& line, int col, int n, int count = 26);
+template <std::size_t N>
+int put_text(ColumnLine<N>& line, int col, int n, int count = 26);
 /// The texts that hold built-in wording; the rest of the table is spare.
 int built_in_log_texts();
 /// Line N of a SCHD.TRN that holds text N as the table has it now.
@@ -83,20 +89,23 @@ void LDTRN();
 
 /// Writes LINE, without its trailing blanks, to the print unit unless switch B is 'N' and to the
 /// console when switch A is 'Y'.
-void OUTLIN(const LogSwitches& log, const LogLine& line);
+template <std::size_t N>
+void OUTLIN(const LogSwitches& log, const ColumnLine<N>& line);
 
 /// Writes a blank line to the outputs whose switches are 'Y'.
 void LNBLNK(const LogSwitches& log);
 
 /// Copies the first MSGLEN(N) - 1 characters of text N at the running column P and advances P.
-void LNMSG(int n, int& p, LogLine& line);
+template <std::size_t N>
+void LNMSG(int n, int& p, ColumnLine<N>& line);
 
 /// Starts a song line afresh with the current song's album code; returns the next free column. Its
 /// callers apply their own gates first.
-int LNPFX(const Engine& e, LogLine& line);
+template <std::size_t N>
+int LNPFX(const Engine& e, ColumnLine<N>& line);
 
 /// The key part of a harmony rejection line.
-void LNKEYS(const Engine& e, char mode, int& p, LogLine& line, int key, int n);
+void LNKEYS(const Engine& e, char mode, int& p, WideLogLine& line, int key, int n);
 
 /// A 24-character artist label: slot N of the hour's artists, or artist |V| of 11TA.DAT.
 Text<24> LBL24(const Engine& e, int n, int v);

@@ -27,10 +27,13 @@ std::string number_text(long value, int width) {
     return text;
 }
 
-int put_text(LogLine& line, int col, int n, int count) {
+template <std::size_t N>
+int put_text(ColumnLine<N>& line, int col, int n, int count) {
     line.at(col, log_text(n, count));
     return col + log_column(n) - 1;
 }
+template int put_text(LogLine&, int, int, int);
+template int put_text(WideLogLine&, int, int, int);
 
 bool ordinary_gate(const LogSwitches& log) { return log.A == 'Y' || log.B == 'Y'; }
 
@@ -48,21 +51,27 @@ bool position_gate(const Engine& e) {
     return true;
 }
 
-void OUTLIN(const LogSwitches& log, const LogLine& line) {
+template <std::size_t N>
+void OUTLIN(const LogSwitches& log, const ColumnLine<N>& line) {
     const std::string_view written = line.text.trimmed();
     if (log.B != 'N') prt_line(written);
     if (log.A == 'Y') console_line(written);
 }
+template void OUTLIN(const LogSwitches&, const LogLine&);
+template void OUTLIN(const LogSwitches&, const WideLogLine&);
 
 void LNBLNK(const LogSwitches& log) {
     if (log.B == 'Y') prt_line(" ");
     if (log.A == 'Y') console_line(" ");
 }
 
-void LNMSG(int n, int& p, LogLine& line) {
+template <std::size_t N>
+void LNMSG(int n, int& p, ColumnLine<N>& line) {
     const int count = std::max(0, log_column(n) - 1);
     line.at(p, log_text(n, count));
     p += count;
 }
+template void LNMSG(int, int&, LogLine&);
+template void LNMSG(int, int&, WideLogLine&);
 
 } // namespace kad

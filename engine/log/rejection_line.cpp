@@ -16,10 +16,10 @@ constexpr std::array<std::string_view, 6> AGE_GROUPS{" <18 ", "18-24", "25-34", 
 std::string_view sound_codes(const CurrentSong& song) { return song.sound_work.view(); }
 
 /// A rotation word right-aligned in four columns.
-void word4(LogLine& line, int col, int value) { line.number(col, value, 4); }
+void word4(WideLogLine& line, int col, int value) { line.number(col, value, 4); }
 
 /// The rule part of the line from column Q.
-void rule_part(const Engine& e, int rule, const Verdict& v, int Q, LogLine& line) {
+void rule_part(const Engine& e, int rule, const Verdict& v, int Q, WideLogLine& line) {
     const CurrentSong& song = e.song;
     int P = Q;
     switch (rule) {
@@ -194,9 +194,9 @@ bool has_line(int rule) {
 
 } // namespace
 
-std::optional<LogLine> rejection_line(const Engine& e, int rule, const Verdict& verdict, int pos) {
+std::optional<WideLogLine> rejection_line(const Engine& e, int rule, const Verdict& verdict, int pos) {
     if (!has_line(rule)) return std::nullopt;
-    LogLine line;
+    WideLogLine line;
     int P = LNPFX(e, line);
     line.put(P, e.song.letter);
     P += 2;

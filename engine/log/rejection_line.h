@@ -13,6 +13,7 @@ namespace kad {
 void LNREJ(const Engine& e, int rule, const Verdict& verdict, int pos);
 
 /// The line LNREJ writes, whatever the gates say; none for a rule that has no line (36, 37 and others).
-std::optional<LogLine> rejection_line(const Engine& e, int rule, const Verdict& verdict, int pos);
+/// It keeps every value that its layout puts past column 80.
+std::optional<WideLogLine> rejection_line(const Engine& e, int rule, const Verdict& verdict, int pos);
 
 } // namespace kad

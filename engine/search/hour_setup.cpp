@@ -102,6 +102,7 @@ void CLRPOS(Engine& e) {
     for (auto& w : hour.work) w = Text<7>();
     hour.clock_artist.fill(0);
     hour.marks = Text<20>();
+    hour.fallen_back = Text<20>();
     const int n = std::clamp(hour.positions, 0, 20);
     for (int p = 1; p <= n; ++p) {
         const char status = e.grid.status_of(h, p);

@@ -14,7 +14,8 @@ void RDHCTL(Engine& e);
 /// True when some hour of the day has a quota for the current category.
 bool CATUSE(Engine& e);
 
-/// Opens the hour's positions for the category and the pass mode; clears work entries and clock artists.
+/// Opens the hour's positions for the category and the pass mode; clears work entries, clock artists and
+/// the positions turned over by fallbacks.
 void CLRPOS(Engine& e);
 
 /// Saves a position's clock requests at its first candidate, restores them for every later one; returns

@@ -111,7 +111,9 @@ bool still_open(const Engine& e, int pos) {
 }
 
 /// The position whose fallback the drop search looks at: POS when it lies in the hour and has a
-/// fallback, else the category's first open position that has one; 0 when none has.
+/// fallback, else the first open position of the category (its status byte the current letter) that has
+/// one; 0 when none has. A special pass leaves other categories' positions open too, and their drop
+/// numbers say nothing about this category's fallbacks.
 int fallback_position(const Engine& e) {
     const int h = e.hour.hour;
     const auto has_fallback = [&](int p) {
@@ -121,7 +123,7 @@ int fallback_position(const Engine& e) {
     const int pos = e.search.POS;
     if (pos >= 1 && pos <= e.hour.positions && has_fallback(pos)) return pos;
     for (int p = 1; p <= e.hour.positions; ++p)
-        if (mark(e, p) == ' ' && has_fallback(p)) return p;
+        if (mark(e, p) == ' ' && e.grid.status_of(h, p) == e.song.letter && has_fallback(p)) return p;
     return 0;
 }
 
@@ -378,6 +380,7 @@ Cart CATFBK(Engine& e) {
         if (!found) e.song.letter = g.fallback_category;
         found = true;
         e.grid.status[h][static_cast<std::size_t>(i - 1)] = g.fallback_category;
+        e.hour.fallen_back[static_cast<std::size_t>(i - 1)] = 'Y';
         request = g.level_request;
         g.level_request = g.fallback_level;
         s.POS = i;

@@ -1,9 +1,11 @@
 #include "menu/backup/backup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "data/station_files.h"
+#include "data/station_names.h"
 #include "platform/command.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -23,18 +25,22 @@ constexpr Byte SELECTED = 0x7F, UNSELECTED = 0x1F, CURRENT = 0x70;
 
 const Command RESTART_MENU("RUN MAIN ");
 const Command AFTER_RESTORE("PELMIX MAIN");
+constexpr int FOREIGN_NAME = 7;  // the archive tools' result for a member that is no station file
+
+/// Which archive tool failed: a full disk is the diskette's for a backup and the station's for a restore.
+enum class Tool { Backup, Restore };
 
 /// What the archive tools' exit codes mean to the operator.
-std::string tool_failure(int code) {
+std::string tool_failure(int code, Tool tool) {
     switch (code) {
     case 1: return "the station name cannot name an archive";
     case 2: return "drive cannot be written";
-    case 3: return "drive is full";
+    case 3: return tool == Tool::Backup ? "drive is full" : "the station's disk is full";
     case 4: return "a station file cannot be read";
     case 5: return "no archive on the drive";
     case 6: return "archive cut short or altered";
     case 7: return "archive holds a foreign file name";
-    case 8: return "the song file is in use";
+    case 8: return "station in use by another program";
     case 9: return "a chosen file is not in the archive";
     case 10: return "a station file cannot be replaced";
     case 127: return "the archive tool is missing";
@@ -59,7 +65,7 @@ void set_backup_date(SETUP_RECORD& setup) {
 
 /// Runs the backup command. The set-up holds today's date as the last backup's while the archive is
 /// written, so that the archive carries it too; when the backup fails, the date it had comes back.
-void run_backup(const std::string& command) {
+void run_backup(const CommandLine& command) {
     std::string station = backup_station_name(SETUP);
     if (!plain_archive_name(station)) {
         msg_wait_esc("BACKUP FAILED: \"" + station + "\" cannot name an archive");
@@ -82,14 +88,14 @@ void run_backup(const std::string& command) {
     SETUP.BAKDAT = last_backup;
     IOSTN('W', SETUP);
     CLSUNT(LP_UNIT);
-    msg_wait_esc("BACKUP FAILED: " + tool_failure(result) + "; date kept");
+    msg_wait_esc("BACKUP FAILED: " + tool_failure(result, Tool::Backup) + "; date kept");
 }
 
 void quick_backup() {
     OPLP();
     IOSTN('R', SETUP);
     CLSUNT(LP_UNIT);
-    run_backup("kdnbkp " + backup_station_name(SETUP) + " A");
+    run_backup(plain_command("kdnbkp", {backup_station_name(SETUP), "A"}));
 }
 
 /// Edits the drive field until it names a diskette drive or is left with Esc.
@@ -97,14 +103,16 @@ bool usable_drive(char drive) {
     return drive >= 'A' && drive <= 'Z' && sys_is_diskette(drive) == 1;
 }
 
-/// The format parameters as they may stand in a command: nothing that the command processor would take
-/// as a redirection.
-std::string command_safe(const Text<20>& text) {
-    std::string s;
-    for (char c : text.bytes)
-        if (c != '>' && c != '<' && c != '|' && static_cast<unsigned char>(c) >= ' ') s += c;
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
+/// The format parameters as the words of the backup's command, split at blanks and control characters;
+/// each is one plain argument.
+std::vector<std::string> format_words(const Text<20>& text) {
+    std::vector<std::string> words(1);
+    for (char c : text.bytes) {
+        if (static_cast<unsigned char>(c) > ' ') words.back() += c;
+        else if (!words.back().empty()) words.emplace_back();
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
 }
 
 void bak_backup() {
@@ -163,8 +171,11 @@ void bak_backup() {
     SETUP.FMTPRM = edited.FMTPRM;
     IOSTN('W', SETUP);
     CLSUNT(LP_UNIT);
-    std::string command = "kdnbkp " + backup_station_name(SETUP) + " " + SETUP.DRIVE;
-    if (SETUP.FORMAT == 'Y') command += " FORMAT " + command_safe(SETUP.FMTPRM);
+    CommandLine command = plain_command("kdnbkp", {backup_station_name(SETUP), std::string(1, SETUP.DRIVE)});
+    if (SETUP.FORMAT == 'Y') {
+        command.words.push_back("FORMAT");
+        for (std::string& word : format_words(SETUP.FMTPRM)) command.words.push_back(std::move(word));
+    }
     run_backup(command);
 }
 
@@ -179,10 +190,10 @@ std::string first_archive(char drive) {
 std::string without_extension(const std::string& name) { return name.substr(0, name.find('.')); }
 
 /// Runs a restore command; the program to start next when it worked.
-std::optional<Command> run_restore(const std::string& command) {
+std::optional<Command> run_restore(const CommandLine& command) {
     int result = command_processor(command);
     if (result == 0) return AFTER_RESTORE;
-    msg_wait_esc("NOT RESTORED: " + tool_failure(result));
+    msg_wait_esc("NOT RESTORED: " + tool_failure(result, Tool::Restore));
     return std::nullopt;
 }
 
@@ -198,23 +209,31 @@ std::optional<Command> quick_restore() {
         return std::nullopt;
     }
     msg_show("Restoring; please wait.");
-    return run_restore("RANVOK A " + station);
+    return run_restore(plain_command("RANVOK", {"A", station}));
 }
 
-/// The archive's restore with the chosen names: at most eight, and no longer a command than 117.
+/// The archive's restore with the chosen names: at most eight, and no longer a command than 117. Each
+/// name is one plain argument, and only a station file's name is ever given.
 std::optional<Command> bak_restore_cmd(char drive, const std::vector<std::string>& names) {
-    std::string command = std::string("RANVOK ") + drive + " ";
     std::string archive = first_archive(drive);
     std::string station = without_extension(archive);
     if (archive.empty() || !plain_archive_name(station)) {
         fms_msg_wait("UNABLE");
         return std::nullopt;
     }
-    command += station;
+    for (const std::string& name : names) {
+        if (!archived_station_file(name)) {
+            msg_wait_esc("NOT RESTORED: " + tool_failure(FOREIGN_NAME, Tool::Restore));
+            return std::nullopt;
+        }
+    }
+    CommandLine command = plain_command("RANVOK", {std::string(1, drive), station});
+    std::size_t length = command.name.size() + 1 + 1 + 1 + station.size();  // "RANVOK A STATION" so far
     int taken = 0;
     for (const std::string& name : names) {
-        if (taken == MOST_RESTORED_AT_ONCE || command.size() > LONGEST_RESTORE_COMMAND) break;
-        command += " " + name;
+        if (taken == MOST_RESTORED_AT_ONCE || length > LONGEST_RESTORE_COMMAND) break;
+        command.words.push_back(name);
+        length += 1 + name.size();
         ++taken;
     }
     if (taken < static_cast<int>(names.size())) fms_msg_wait("ONLY8");
@@ -248,6 +267,9 @@ std::optional<Command> bak_restore_pick(char drive) {
     std::optional<Command> next;
     if (!readable || listed != 0 || sel.names.empty()) {
         fms_msg_wait("UNABLE");
+    } else if (!std::all_of(sel.names.begin(), sel.names.end(), archived_station_file)) {
+        // A listed name that no backup writes: the archive is refused before any of it is chosen.
+        msg_wait_esc("NOT RESTORED: " + tool_failure(FOREIGN_NAME, Tool::Restore));
     } else {
         sel.selected.assign(sel.names.size(), 0);
         auto row_attr = [&](int item) { return sel.selected[static_cast<std::size_t>(item)] ? SELECTED : UNSELECTED; };

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "data/station_files.h"
+#include "data/station_names.h"
 #include "platform/command.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "screen/common_messages.h"
@@ -18,6 +22,8 @@
 
 namespace kad {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view FORM = "PMANAG";
 constexpr int MOST_PRINTED_AT_ONCE = 8;
@@ -93,45 +99,72 @@ bool view_file(const Text<8>& name) {
     return true;
 }
 
-/// A copy destination is one path: a drive, a directory or a file name, never more words or a redirection.
+/// A copy destination is one path: a drive, a directory or a file name, never more words, a redirection
+/// or a switch.
 bool plain_destination(const std::string& text) {
-    if (text.empty()) return false;
+    if (text.empty() || text.front() == '/') return false;
     return text.find_first_of(" <>|&;\"") == std::string::npos;
 }
 
-/// The destination with each part that names an existing directory entry spelt as that entry is: letters
-/// arrive in upper case from the keyboard, and a directory "out" must be found when "OUT" is typed. A path
-/// on a drive letter is left to the drive's own lookup; a part that exists nowhere is kept as typed.
-std::string case_free_destination(const std::string& to) {
-    if (to.size() >= 2 && to[1] == ':') return to;
-    std::string path;
-    std::size_t start = 0;
-    if (to.front() == '/' || to.front() == '\\') {
-        path = "/";
-        start = 1;
-    }
-    while (start <= to.size()) {
-        std::size_t end = to.find_first_of("/\\", start);
-        if (end == std::string::npos) end = to.size();
-        std::string part = to.substr(start, end - start);
-        if (!part.empty()) {
-            std::string found = part == "." || part == ".." ? part : resolve_name(part, path.empty() ? "." : path);
-            if (path.empty()) path = found;
-            else if (found.starts_with(path == "/" ? "/" : path + "/")) path = found;
-            else path += (path == "/" ? "" : "/") + found;
-        }
-        if (end < to.size() && end + 1 == to.size()) path += "/";  // a trailing slash says "a directory"
-        start = end + 1;
-    }
-    return path.empty() ? to : path;
+/// True for a print file's name that commands may take as it stands: a name of the station directory
+/// with no drive, directory or pattern in it.
+bool plain_print_name(const std::string& file) {
+    return file.find_first_of("*?\\/:") == std::string::npos;
 }
 
-/// A path as the command processor takes it: with backslashes, since a word that begins with '/' is a
-/// switch to COPY, never a place.
-std::string command_path(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
+/// The directory behind the drive that a destination names, and the rest of it; the station directory
+/// for drive C and for no drive at all. Nothing for a drive with no directory behind it.
+std::optional<std::pair<fs::path, std::string>> destination_drive(const std::string& to) {
+    if (to.size() >= 2 && to[1] == ':') {
+        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(to[0])));
+        std::string rest = to.substr(2);
+        if (letter == StationDrive) return std::pair{fs::path("."), rest};
+        auto dir = drive_directory(letter);
+        if (!dir) return std::nullopt;
+        return std::pair{fs::path(*dir), rest};
+    }
+    return std::pair{fs::path("."), to};
+}
+
+/// True when `inner`, made canonical, is `outer` or lies below it.
+bool lies_within(const fs::path& inner, const fs::path& outer) {
+    std::error_code ec_inner, ec_outer;
+    fs::path a = fs::weakly_canonical(inner, ec_inner), b = fs::weakly_canonical(outer, ec_outer);
+    if (ec_inner || ec_outer) return false;
+    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
+}
+
+/// The file that a copy of `source` to the typed destination would write, or nothing when the copy may
+/// not be made: a destination outside the station and the drive it names, a station file in any case of
+/// its name, or the print file itself. Each part of the path is found as the directory spells it: letters
+/// arrive in upper case from the keyboard, and a directory "out" must be found when "OUT" is typed.
+std::optional<fs::path> copy_target(const std::string& to, const std::string& source) {
+    auto drive = destination_drive(to);
+    if (!drive) return std::nullopt;
+    const auto& [root, rest] = *drive;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return std::nullopt;
+    fs::path here = root;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = std::min(rest.find_first_of("/\\", start), rest.size());
+        std::string part = rest.substr(start, end - start);
+        if (part == "..") here /= part;
+        else if (!part.empty() && part != ".") here = resolve_name(part, here.string());
+        start = end + 1;
+    }
+    bool into = rest.empty() || rest.back() == '/' || rest.back() == '\\' || fs::is_directory(here, ec);
+    fs::path target = into ? here / fs::path(source).filename() : here;
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!lies_within(folder, root)) return std::nullopt;
+    const bool in_station = fs::equivalent(folder, ".", ec);
+    if (in_station && station_file_name(target.filename().string())) return std::nullopt;
+    if (fs::exists(target, ec)) {
+        if (fs::equivalent(target, source, ec)) return std::nullopt;
+        for (const std::string& name : find_files("11*"))
+            if (station_file_name(name) && fs::equivalent(target, name, ec)) return std::nullopt;
+    }
+    return target;
 }
 
 /// Copies the file where the operator says; true when a message was left for the operator to read.
@@ -149,7 +182,9 @@ bool copy_file(const Text<8>& name) {
             fms_msg_wait("COPYBD");
         } else {
             fms_msg("COPIED");
-            int result = command_processor("COPY>NUL " + PRNEXT(name) + " " + command_path(case_free_destination(to)));
+            std::string source = resolve_name(PRNEXT(name));
+            std::optional<fs::path> target = plain_print_name(source) ? copy_target(to, source) : std::nullopt;
+            int result = target ? command_processor(plain_command("COPY", {source, target->string()}, "NUL")) : 1;
             if (result == 0) fms_msg("COPYOK");
             else fms_msg_wait("COPYNO");
             told = result == 0;
@@ -242,7 +277,10 @@ std::string PRNEXT(const Text<8>& name) {
     return file + ".PRN";
 }
 
-int SPLPRN(const Text<8>& name) { return command_processor("PRINT " + PRNEXT(name) + " >NUL "); }
+int SPLPRN(const Text<8>& name) {
+    std::string file = PRNEXT(name);
+    return plain_print_name(file) ? command_processor(plain_command("PRINT", {file}, "NUL")) : 1;
+}
 
 int DELPRN(const Text<8>& name) { return file_delete(resolve_name(PRNEXT(name))); }
 
@@ -268,7 +306,8 @@ void DOMARK(PrintFileList& list) {
     int marked = 0;
     for (char& mark : list.marks)
         if (mark == 'P' && ++marked > MOST_PRINTED_AT_ONCE) mark = ' ';
-    fms_msg(marked <= MOST_PRINTED_AT_ONCE ? "PRINTI" : "ONLY 8");
+    bool cut = marked > MOST_PRINTED_AT_ONCE;
+    fms_msg(cut ? "ONLY 8" : "PRINTI");
 
     bool print_failed = false, delete_failed = false;
     for (std::size_t i = 0; i < list.names.size();) {
@@ -287,7 +326,8 @@ void DOMARK(PrintFileList& list) {
     }
     if (delete_failed) fms_msg_wait("DELNO");
     if (print_failed) fms_msg_wait("PRNTNO");
-    fms_msg("DONE");
+    // Marks cleared unprinted are what the operator must learn: that message stays in place of DONE.
+    fms_msg(cut ? "ONLY 8" : "DONE");
 }
 
 void PRTMGR() {

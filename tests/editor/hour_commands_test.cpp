@@ -192,6 +192,32 @@ std::vector<std::pair<Cart, int>> rotation_of(const Editor& ed, char letter, int
     return walk;
 }
 
+TEST_F(EditorTest, BOnABlankLevelStartsAtTheEndOfLevelOneAndOnAStarAtTheEndOfLevelThree) {
+    struct Case {
+        char requested;
+        int level;
+    };
+    for (Case c : {Case{' ', 1}, Case{'*', 3}, Case{'2', 2}}) {
+        fresh_station();
+        run({BiosKey::Enter});
+        // An empty position whose clock asks for category E at that level (E has songs of all three).
+        ed.line[1] = LineSong{};
+        ed.line[1].category = 'E';
+        ed.line[1].level = c.requested;
+        type("B");
+        try {
+            HRSCRN(ed);
+        } catch (const Fatal& f) {
+            if (f.code != ExitCode::NoInput) throw;
+        }
+        ASSERT_GT(ed.line[1].cart, 0) << c.requested;
+        SONG song;
+        IOTUNE('R', ed.line[1].cart, song);
+        EXPECT_EQ(song.CAT, 'E');
+        EXPECT_EQ(song.LV, c.level) << "requested '" << c.requested << "'";
+    }
+}
+
 TEST_F(EditorTest, APacketAboveTheDepthOffersOnlyItsFirstSongBothWaysAndAOpensIt) {
     run({BiosKey::Enter});
     auto walk = rotation_of(ed, 'D', 2);

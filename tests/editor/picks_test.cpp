@@ -217,6 +217,25 @@ TEST_F(PicksTest, EscInTheSearchStepsBackOneEntryEvenFromABlankArtist) {
     }
 }
 
+TEST_F(PicksTest, ASearchEntryThatNamesNothingSaysSoWhileItIsAskedAgain) {
+    struct Case {
+        const char* typed;  // each Tab ends an entry: the album code, its sub-code, the category
+        const char* says;
+        const char* field;  // the entry asked again, blank
+        int column, width;
+    };
+    for (Case c : {Case{"9999\t\t", "No song has that cart or album code", "ALBUM", 57, 4},
+                   Case{"\tZ\t", "INVALID ACTION CODE", "CLP", 3, 3}}) {
+        fresh_station();
+        key_push(BiosKey::Enter);
+        type("C");
+        type(c.typed);
+        run({});
+        EXPECT_EQ(message().substr(0, std::string(c.says).size()), c.says) << c.field << ": " << message();
+        EXPECT_EQ(row(3, c.column, c.width), std::string(static_cast<std::size_t>(c.width), ' ')) << c.field;
+    }
+}
+
 TEST_F(PicksTest, TitleWordsFindEveryTitleTheyAbbreviate) {
     run({BiosKey::Enter});
     Text<24> text("RIVER");

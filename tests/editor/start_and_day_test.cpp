@@ -108,6 +108,24 @@ TEST_F(EditorTest, PgUpBeforeTheOldestDayLeavesDayAndHourAsTheyWere) {
     EXPECT_NE(message().find(" - "), std::string::npos) << message();  // the window's range stays in sight
 }
 
+TEST_F(EditorTest, AnOverdueBackupReminderStaysOverTheStartUntilTheFirstKey) {
+    struct Case {
+        std::initializer_list<KeyCode> keys;
+        const char* shown;
+    };
+    for (const Case& c : {Case{{}, "BACKUPS NOT TAKEN IN TWO WEEKS, PLEASE BACKUP !"},
+                          Case{{BiosKey::Ins}, "Type the date and the hour;"}}) {
+        fresh_station();
+        file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
+        IOSTN('R', SETUP);
+        SETUP.BAKDAT = {1, 2, 20};
+        IOSTN('W', SETUP);
+        file_close(LP_UNIT);
+        run(c.keys);
+        EXPECT_EQ(message().substr(0, std::string(c.shown).size()), c.shown) << c.keys.size();
+    }
+}
+
 TEST_F(EditorTest, ASongFileThatEndsBeforeTheLastSongEndsTheEditorNamingTheFile) {
     std::filesystem::resize_file("11TUNE.DAT", 200 * TUNE_RECORD + 40);  // 200 songs and part of one
     try {

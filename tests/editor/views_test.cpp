@@ -3,6 +3,7 @@
 #include "data/day_schedule.h"
 #include "data/names.h"
 #include "data/songs.h"
+#include "data/station_files.h"
 #include "editor/windows/flow.h"
 #include "screen/day_numbers.h"
 #include "screen/dos_services.h"
@@ -35,6 +36,32 @@ TEST_F(OverviewTest, OnTheFirstHourItShowsHoursOneToFourWithTheCursorInTheFirstC
     EXPECT_EQ(heading(4).substr(15, 3), " 3A");
     EXPECT_EQ(cell(1, 1)[0], '*');
     EXPECT_EQ(message().substr(0, 14), "J marks a song");
+}
+
+TEST_F(OverviewTest, TheHeadingNamesTheWeekdayInEightCharactersOfTheStationsLanguage) {
+    struct Case {
+        int language;
+        const char* wednesday;
+    };
+    for (Case c : {Case{1, "Wednesda"}, Case{5, "Mittwoch"}}) {
+        fresh_station();
+        file_open(LP_UNIT, "11LP.DAT", LP_RECORD, OpenHow::Existing);
+        IOSTN('R', SETUP);
+        SETUP.LANG = static_cast<Word>(c.language);
+        IOSTN('W', SETUP);
+        file_close(LP_UNIT);
+        DayNumber today = day_from_ymd(two_digit_year(sys_date().year), sys_date().month, sys_date().day);
+        DayNumber wednesday = today;
+        while (weekday_of(wednesday) != 3) --wednesday;
+        YMD date = day_to_ymd(wednesday);
+        auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
+        type(two(date.month) + two(date.day));
+        type("12M");
+        key_push(BiosKey::F2);
+        run({});
+        EXPECT_EQ(heading(1), std::string(DAYTXT(wednesday).view().substr(0, 5)) + " " + c.wednesday + " 12M");
+        EXPECT_EQ(heading(2).substr(6), std::string(c.wednesday) + "  1A");
+    }
 }
 
 TEST_F(OverviewTest, OnTheLastHourItShowsTheLastFourAndRightInTheLastColumnStays) {

@@ -171,6 +171,30 @@ TEST_F(DayLog, TheLogAndReportsOfASmallDayStandInTheirColumns) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), " ** POSITION  1 SCHEDULED CD01  A 1 **"), 1);
 }
 
+TEST_F(DayLog, ASpecialPassCountsThePositionsOfTheCategoryThatItLeavesEmpty) {
+    // Hour 1 reserves three positions to A, closes one to the pass and keeps one for B; A's two songs
+    // fill two of its own, and the hours after the run's last are not the pass's to fill.
+    EngineRun run;
+    for (Cart c = 1; c <= 2; ++c) run.station.songs.push_back(TinySong{c, 'A', 1, 0, Word(c), 0});
+    run.station.maxcrt = 2;
+    run.special = true;
+    run.last_hour = 1;
+    run.positions = 5;
+    for (int h = 1; h <= 24; ++h) run.status[h] = "AAA!B";
+    write_engine_run(run);
+    log_everything(run, false);
+    auto e = std::make_unique<Engine>();
+    SCHPAS(*e);
+    const DayGrid day = scheduled_day(run);
+    EXPECT_EQ(int(day.at(1, 1) > 0) + int(day.at(2, 1) > 0) + int(day.at(3, 1) > 0), 2);
+    const std::vector<std::string> printed = LogCapture::report(2);  // the special pass is pass 2
+    const auto count = std::find_if(printed.begin(), printed.end(), [](const std::string& line) {
+        return line.starts_with(" UNSCHEDULED POSITIONS");
+    });
+    ASSERT_NE(count, printed.end());
+    EXPECT_EQ(count->substr(0, 30), " UNSCHEDULED POSITIONS       1");
+}
+
 TEST_F(DayLog, TheLastPassPrintsTheTableOfPositions) {
     const EngineRun run = small_day();
     write_engine_run(run);

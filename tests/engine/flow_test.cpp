@@ -176,6 +176,16 @@ TEST(Flow, SoundCodeTimeWindowAndLongestRun) {
     EXPECT_EQ(v.REJDET.value, 2);
     limits['R' - 'A' + 1] = 1003;          // a run of three, no window
     EXPECT_EQ(TSOUND(in, POS, limits).result, 'P');
+    // A letter without a window (a limit of 0, or a run limit) is not looked for, also while another
+    // letter of the song has one.
+    limits['A' - 'A' + 1] = 1000;
+    b.at(b.HOUR, POS + 1).sound = Text<4>("R");  // right after the song
+    for (const Word none : {Word{0}, Word{1003}}) {
+        limits['R' - 'A' + 1] = none;
+        EXPECT_EQ(TSOUND(in, POS, limits).result, 'P') << none;
+    }
+    b.at(b.HOUR, POS + 1).sound = Text<4>();
+    limits['A' - 'A' + 1] = 0;
     EXPECT_EQ(TSNDRX(in, POS, 'Y', limits).result, 'P');
     b.at(b.HOUR, POS - 1).sound = Text<4>("R");
     b.at(b.HOUR, POS - 2).sound = Text<4>("BR");

@@ -22,6 +22,7 @@ constexpr int POS = 6;
 const std::map<int, std::string>& texts() {
     static const std::map<int, std::string> t{
         {1, "FAILED XX"}, {6, "SOUND CODE X XXXX"}, {10, "PERFECT HARMONY; SONG BEGI"}, {11, "NS/AFTER  XXX/XXX"},
+        {14, "REASONABLE HARMONY; SONG B"}, {15, "EGINS/AFTER  XXX/XXX"},
         {18, "INADEQUATE APPEAL FOR XXX"}, {20, "AT POSITION XX"}, {21, "DAYPARTED OUT OF THIS HOUR"},
         {27, "MINIMUM SEPARATION; XX DAY"}, {28, "S XX HOURS AWAY"}, {29, "MINIMUM SEPARATION; XX HOU"},
         {30, "RS AND XX MINUTES"}, {37, "CART YESTERDAY WITHIN"}, {40, "XXX POSITIONS"},
@@ -42,9 +43,9 @@ int placeholder(const std::string& s) {
 
 /// An expected line: text at 1-based columns over blanks, trailing blanks cut.
 struct Expected {
-    std::string line = std::string(80, ' ');
+    std::string line = std::string(LOG_REACH, ' ');
     Expected& at(int col, std::string_view s) {
-        line.replace(static_cast<std::size_t>(col - 1), s.size(), s);
+        std::copy(s.begin(), s.end(), line.begin() + (col - 1));
         return *this;
     }
     std::string str() const { return line.substr(0, line.find_last_not_of(' ') + 1); }
@@ -125,6 +126,40 @@ TEST_F(RejectionLine, RulePartsAtTheirColumns) {
     b.e.song.role_work = Text<2>("IV");
     v.REJVAL = 1;
     EXPECT_EQ(line(8, v), head().at(32, "PERFECT HARMONY; SONG BEGINS/AFTER   C#M/C M").str());
+}
+
+TEST_F(RejectionLine, WithAlbumModeThreeTheValuesPastColumnEightyAreKept) {
+    // The album code's sub-code widens the prefix by three columns: the clock's request and the
+    // neighbour's key then stand past column 80.
+    const Word kept = SETUP.ALBMOD;
+    SETUP.ALBMOD = 3;
+    b.e.song.ALBSUB = Text<2>("07");
+    const Expected head =
+        Expected().at(2, "AB12-07").at(10, "A").at(12, "1").at(14, "FAILED ").at(21, "5").at(23, "POSITION  6");
+    b.e.song.mood = 4;
+    b.e.song.role_work = Text<2>("3+");
+    const std::string clock_mood =
+        Expected(head).at(35, "CLOCK MOOD, SONG IS 4 ;").at(61, " THE CLOCK REQUESTS 3 +").str();
+    EXPECT_EQ(line(30), clock_mood);
+    EXPECT_EQ(clock_mood.size(), 83U);
+    b.e.song.key_in = 2;
+    b.e.song.role_work = Text<2>("IV");
+    Verdict v;
+    v.REJVAL = 13;
+    EXPECT_EQ(line(9, v), Expected(head).at(35, "REASONABLE HARMONY; SONG BEGINS/AFTER   C#M/C m").str());
+
+    // The print unit gets the whole line.
+    TempDir dir;
+    LogCapture log;
+    const Text<18> name = OPPRT(1);
+    b.e.log.A = 'N';
+    b.e.log.B = 'Y';
+    b.e.song.role_work = Text<2>("3+");
+    LNREJ(b.e, 30, {}, POS);
+    ENDPRT(name);
+    const auto lines = LogCapture::report(1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), clock_mood), 1);
+    SETUP.ALBMOD = kept;
 }
 
 TEST_F(RejectionLine, ArtistLabelsAreCutToTheirColumns) {

@@ -138,6 +138,21 @@ TEST_F(Search, TheHoursArtistSlotsStartEmptyForEachCategoryAndTheDaypartListForE
     EXPECT_EQ(e->hour.DPXLST[0], 0);
 }
 
+TEST_F(Search, AnHourWhoseTargetMarketDigitsAreNotReadHasNone) {
+    load();
+    QHRCAT cat;
+    read_qtest(qtest_record::QHRCAT(1), cat);
+    cat.TGTREQ = Text<12>("123456789012");
+    write_qtest(qtest_record::QHRCAT(1), cat);
+    // The digits are read for a category that tests the target market, and left for one that does not.
+    for (const int priority : {5, 0}) {
+        FMTTAB.RULPRI[RULE_TARGET_MARKET][1] = static_cast<Byte>(priority);
+        schedule_hour(*e, 1);
+        const std::array<Byte, 12> read{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, none{};
+        EXPECT_EQ(e->hour.TGTREQ, priority > 0 ? read : none) << priority;
+    }
+}
+
 TEST_F(Search, EveryCandidateAtAPositionMeetsTheRequestsOfItsFirst) {
     load();
     struct Case {
@@ -401,6 +416,43 @@ TEST_F(Search, APositionFallsBackToAnotherCategoryWhenItsOwnHasNoSongForIt) {
     EXPECT_EQ(placed.song.CAT, 'B');
 }
 
+TEST_F(Search, TheFallbackStateStartsAnewWithEachCategory) {
+    // A's position falls back to B, whose song does not fit the hour either: A's search ends with its
+    // fallback used and nothing placed. C's position, next in the order, may still fall back, to D.
+    run.station.songs = {
+        {1, 'A', 1, 0, 1, 0}, {2, 'B', 1, 0, 2, 0}, {3, 'C', 1, 0, 3, 0}, {4, 'D', 1, 0, 4, 0}};
+    run.station.maxcrt = 4;
+    run.special = true;
+    run.order = "ACBD";
+    run.positions = 2;
+    run.last_hour = 1;
+    run.status[1] = "AC";
+    for (const auto& [p, f] : {std::pair{1, 'B'}, {2, 'D'}}) {
+        QPOS_SHORT q;
+        q.START = static_cast<Word>(120 + (p - 1) * 3);
+        q.END = static_cast<Word>(q.START + 3);
+        q.LEVEL = '1';
+        q.FALLBACK_CAT = f;
+        q.FALLBACK_LEVEL = '1';
+        q.FALLBACK_DROP = '1';
+        run.requests.emplace_back(qtest_record::hour_position(1, p), q);
+    }
+    write_engine_run(run);
+    close_station();
+    OPTUNE();
+    for (Cart c = 1; c <= 3; ++c) {
+        SONG song;
+        IOTUNE('R', c, song);
+        song.HRMASK.fill(0x80);
+        IOTUNE('W', c, song);
+    }
+    close_station();
+    EXPECT_EQ(SCHPAS(*e).str(), "RUN PADRIM");
+    const DayGrid day = scheduled_day(run);
+    EXPECT_EQ(day.at(1, 1), 0);
+    EXPECT_EQ(day.at(2, 1), 4);
+}
+
 TEST_F(Search, ASpecialPassWithAnImproperCategoryRangeSchedulesEveryCategory) {
     run.station.songs = {{1, 'A', 1, 0, 1, 0}, {2, 'B', 1, 0, 1, 0}};
     run.station.maxcrt = 2;
@@ -553,7 +605,7 @@ TEST_F(Fallbacks, AFallbackWithNoSongAtItsLevelGivesThePositionItsOwnRequestBack
     }
 }
 
-TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne) {
+TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheCategorysFirstOpenPositionThatHasOne) {
     struct Case {
         const char* name;
         int pos;       ///< where the search stands
@@ -569,11 +621,13 @@ TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLRPOS(*e);
-        e->grid.status[1] = Text<20>("AAAA");
+        // Position 2 is B's, left open as a special pass leaves it: its own fallback is not A's.
+        e->grid.status[1] = Text<20>("ABAA");
         e->search = {};
         TRYCLR(*e);
         e->song.letter = 'A';
         e->song.category = 1;
+        fallback(2, 'C', '1', '3');
         fallback(3, 'B', '1', c.drop);
         if (c.tried) {
             e->song.cart = 4;
@@ -586,7 +640,7 @@ TEST_F(Fallbacks, TheDropSearchLooksForAFallbackAtTheFirstOpenPositionThatHasOne
         EXPECT_EQ(DROPRI(*e), Status::SearchAgain);
         EXPECT_EQ(e->song.cart, 7);
         EXPECT_EQ(e->song.letter, 'B');
-        EXPECT_EQ(status(), "AABA");
+        EXPECT_EQ(status(), "ABBA");
         EXPECT_EQ(e->search.DRPLVL, 0);
         EXPECT_EQ(e->search.POS, 0);
     }
@@ -628,6 +682,55 @@ TEST_F(Fallbacks, TheFallbackCategoryStaysCurrentForTheRestOfTheSearch) {
     EXPECT_EQ(e->pass.day_grid.at(1, 1), 0);
     EXPECT_EQ(e->pass.day_grid.at(2, 1), 7);
     EXPECT_EQ(e->grid.get(3, 2).category, 'B');
+}
+
+TEST_F(Fallbacks, PositionsAFallbackTurnedOverAreSearchedForAfterItsFirstPlacement) {
+    // No A song fits the hour. Positions 2 and 3 fall back to B at once, position 4 to C once the
+    // priority has dropped. B's first song goes to position 2; position 3, now B's, gets a search of its
+    // own as B. Where B has no second song that search gives position 3 up, and A's own search goes on
+    // with no fallback in use, so that position 4 can still fall back.
+    struct Case {
+        const char* name;
+        bool second_b;
+        std::array<Cart, 4> carts;
+    };
+    const Case cases[] = {
+        {"B has a song for each", true, {0, 7, 9, 8}},
+        {"B has one song", false, {0, 7, 0, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.station.songs.resize(7);
+        run.station.songs.push_back(TinySong{8, 'C', 1, 0, 1, 0});
+        if (c.second_b) run.station.songs.push_back(TinySong{9, 'B', 1, 0, 1, 0});
+        run.station.maxcrt = static_cast<int>(run.station.songs.size());
+        run.last_hour = 1;
+        run.quota = {{'A', 0}};
+        run.requests.clear();
+        for (const auto& [p, f, drop] : {std::tuple{2, 'B', '1'}, {3, 'B', '1'}, {4, 'C', '2'}}) {
+            QPOS_SHORT q;
+            q.START = static_cast<Word>(120 + (p - 1) * 3);
+            q.END = static_cast<Word>(q.START + 3);
+            q.LEVEL = '1';
+            q.FALLBACK_CAT = f;
+            q.FALLBACK_LEVEL = '1';
+            q.FALLBACK_DROP = drop;
+            run.requests.emplace_back(qtest_record::hour_position(1, p), q);
+        }
+        close_station();
+        e = std::make_unique<Engine>();
+        load();
+        SONG song;
+        for (Cart a = 1; a <= 6; ++a) {
+            IOTUNE('R', a, song);
+            song.HRMASK.fill(0x80);
+            CSHSTO(*e, a, song);
+        }
+        fill_positions(*e);
+        for (int p = 1; p <= 4; ++p)
+            EXPECT_EQ(e->pass.day_grid.at(p, 1), c.carts[static_cast<std::size_t>(p - 1)]) << p;
+        EXPECT_EQ(status(), "ABBC");  // a position given up keeps its fallback's letter
+    }
 }
 
 } // namespace

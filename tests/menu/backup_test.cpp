@@ -145,9 +145,49 @@ TEST_F(Backup, ARestoreWaitsWhileTheSongsAreHeld) {
     ASSERT_TRUE(file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive));
     type("3");
     EXPECT_THROW(run(), Fatal);
-    EXPECT_NE(message().find("the song file is in use"), std::string::npos) << message();
+    EXPECT_NE(message().find("in use by another program"), std::string::npos) << message();
     file_close(TUNE_UNIT);
     EXPECT_EQ(differing(station_bytes(), damaged), "");
+}
+
+TEST_F(Backup, ABackupIsRefusedWhileAnotherProgramHoldsAStationFile) {
+    const std::string old_archive = bytes_of(quick_backup());
+    OPLP();
+    IOSTN('R', SETUP);
+    SETUP.BAKDAT = {1, 2, 26};  // a backup of long ago, which a refused backup must not move
+    IOSTN('W', SETUP);
+    CLSUNT(LP_UNIT);
+    const auto station = station_bytes();
+    const Word day_before = backup_day();
+    constexpr int HOLDER_UNIT = 60;
+    struct Holder {
+        const char* who;
+        const char* file;
+        Sharing sharing;
+    } holders[] = {
+        {"the editor or a pass", "11TUNE.DAT", Sharing::Exclusive},
+        {"a utility of another menu", "11TUNE.DAT", Sharing::DenyNone},
+        {"the driver between passes", "11QTEST.DAT", Sharing::DenyNone},
+        {"any program at its start", "11LP.DAT", Sharing::DenyNone},
+    };
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.who);
+        if (!file_exists(h.file)) { std::ofstream(h.file, std::ios::binary) << std::string(QTEST_RECORD, ' '); }
+        ASSERT_TRUE(file_open(HOLDER_UNIT, h.file, 1, OpenHow::Existing, h.sharing));
+        const auto held = station_bytes();
+        key_clear_queue();
+        type("1");
+        EXPECT_THROW(run(), Fatal);  // the failure waits for Esc
+        file_close(HOLDER_UNIT);
+        EXPECT_NE(message().find("BACKUP FAILED: station in use by another program; date kept"), std::string::npos)
+            << message();
+        EXPECT_EQ(backup_day(), day_before);
+        EXPECT_EQ(differing(station_bytes(), held), "");
+        EXPECT_EQ(bytes_of(drive / "KTST-FM.ARC"), old_archive);
+        EXPECT_EQ(find_files("*", drive.string()).size(), 1u);
+    }
+    fs::remove("11QTEST.DAT");
+    EXPECT_EQ(differing(station_bytes(), station), "");
 }
 
 TEST_F(Backup, AFullOrReadOnlyDriveKeepsTheLastBackupAndItsDate) {

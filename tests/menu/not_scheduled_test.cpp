@@ -32,6 +32,7 @@ TEST_F(NotScheduled, EachHourShowsItsEmptyPositionsOnScreenAndInPrint) {
     schedule(base(), 15, first(3));   // a clock without positions
     schedule(base() - 10, 2, first(11));
 
+    key_push(BiosKey::Ins);  // a first key, so that the report's message is not held back by a reminder
     EXPECT_FALSE(run(NOSRPT));
     auto cells = [](const std::string& line) {
         std::string c;
@@ -74,6 +75,26 @@ TEST_F(NotScheduled, EachHourShowsItsEmptyPositionsOnScreenAndInPrint) {
     EXPECT_NE(print.find("\n    03/05   "), std::string::npos) << print;
     reset();
     expect_sound();
+}
+
+TEST_F(NotScheduled, AnOverdueBackupReminderStaysOverTheReportUntilTheFirstKey) {
+    build_scheduled();
+    OPLP();
+    IOSTN('R', SETUP);
+    SETUP.BAKDAT = {1, 2, 20};
+    IOSTN('W', SETUP);
+    file_close_range(1, MaxUnit);
+    struct Case {
+        std::vector<KeyCode> keys;
+        const char* shown;
+    };
+    for (const Case& c : {Case{{}, "BACKUPS NOT TAKEN IN TWO WEEKS, PLEASE BACKUP !"},
+                          Case{{BiosKey::Ins}, "The report is complete"}}) {
+        for (KeyCode k : c.keys) key_push(k);
+        EXPECT_FALSE(run(NOSRPT));
+        EXPECT_EQ(message().substr(0, std::string(c.shown).size()), c.shown) << c.keys.size();
+        reset();
+    }
 }
 
 TEST_F(NotScheduled, OnlyRLeaves) {

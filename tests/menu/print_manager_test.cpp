@@ -88,6 +88,22 @@ TEST_F(PrintManager, WhatTheMarksDidStaysShownOverTheList) {
     EXPECT_NE(screen().find("Files   1"), std::string::npos) << screen();
 }
 
+TEST_F(PrintManager, MoreThanEightToPrintIsSaidAndStaysShown) {
+    setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
+    for (int i = 1; i <= 9; ++i) file("2E9" + std::to_string(10 + i) + "L33.PRN");
+    struct Case {
+        int marked;
+        const char* shown;
+    };
+    for (Case c : {Case{8, "Done"}, Case{9, "Only the first 8 marked files"}}) {
+        key_clear_queue();
+        for (int i = 0; i < c.marked; ++i) type("P");
+        type("\rG");
+        EXPECT_FALSE(run());
+        EXPECT_EQ(message().substr(0, std::string(c.shown).size()), c.shown) << c.marked;
+    }
+}
+
 TEST_F(PrintManager, OfMoreThanTwoHundredTheNewestWrittenAreListed) {
     // The oldest written file has the name that would sort first; it is the one left out.
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
@@ -127,15 +143,20 @@ TEST_F(PrintManager, CopiesToADirectoryButNeverToACommand) {
     EXPECT_NE(message().find("The file is copied"), std::string::npos) << "the list's help hides it: " << message();
     EXPECT_FALSE(fs::exists("REPORTS"));
 
-    // A path from the root is a place too, typed as it comes from the keyboard.
+    // A path from the root is a place on the station's own drive; this machine's paths are no places.
     fs::create_directories("Kept/all");
-    std::string root_path = (fs::current_path() / "Kept" / "all").string();
+    key_clear_queue();
+    type("C\\KEPT\\ALL\r");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(bytes_of("Kept/all/2E905L33.PRN"), "the report\n");
+    EXPECT_NE(message().find("The file is copied"), std::string::npos) << message();
+    std::string root_path = (fs::current_path() / "Kept").string();
     for (char& c : root_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     key_clear_queue();
     type("C" + root_path + "\r");
     EXPECT_FALSE(run());
-    EXPECT_EQ(bytes_of("Kept/all/2E905L33.PRN"), "the report\n");
-    EXPECT_NE(message().find("The file is copied"), std::string::npos) << message();
+    EXPECT_NE(message().find("not to a command"), std::string::npos) << message();
+    EXPECT_FALSE(fs::exists("Kept/2E905L33.PRN"));
 
     // A copy that fails says so.
     key_clear_queue();

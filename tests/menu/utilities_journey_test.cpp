@@ -42,13 +42,16 @@ TEST_F(UtilitiesJourney, ReportReorderAndUnscheduleFromTheSchedulingMenu) {
     Pane pane(script);
     ASSERT_TRUE(pane.keys_then("", "Category sequence list")) << pane.screen();
 
-    // The report: 9 of the 12 positions of midnight on the base date are empty.
-    ASSERT_TRUE(pane.keys_then("3", "The report is complete")) << pane.screen();
-    EXPECT_NE(pane.screen().find(" 3/15 Sun │9│*│"), std::string::npos) << pane.screen();
+    // The report: 9 of the 12 positions of midnight on the base date are empty. The station's last backup
+    // is long past: the reminder stays over the report until the first key.
+    ASSERT_TRUE(pane.keys_then("3", " 3/15 Sun │9│*│")) << pane.screen();
+    EXPECT_NE(pane.screen().find("BACKUPS NOT TAKEN IN TWO WEEKS"), std::string::npos) << pane.screen();
+    ASSERT_TRUE(pane.keys_then("IC", "The report is complete")) << pane.screen();
     ASSERT_TRUE(pane.keys_then("R", "THANK YOU")) << pane.screen();
 
     // Category B, level 2, reversed and saved.
-    ASSERT_TRUE(pane.keys_then("5", "Type the letter of the category")) << pane.screen();
+    ASSERT_TRUE(pane.keys_then("5", "Category sequence list ─")) << pane.screen();
+    EXPECT_NE(pane.screen().find("BACKUPS NOT TAKEN IN TWO WEEKS"), std::string::npos) << pane.screen();
     ASSERT_TRUE(pane.keys_then("B 2", "type the number of the element")) << pane.screen();
     ASSERT_TRUE(pane.keys_then("2 Tab", "  1    2  CAFE DAYS")) << pane.screen();
     ASSERT_TRUE(pane.keys_then("1 Tab", "S save the new order")) << pane.screen();

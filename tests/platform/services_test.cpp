@@ -97,6 +97,32 @@ TEST_F(Services, NoTextOfACommandLineReachesAShell) {
     EXPECT_EQ(read_file(path("args")), "my report; rm -rf $(HOME).PRN\n");
 }
 
+TEST_F(Services, APlainCommandTakesEachWordAsItStands) {
+    env_set("KADENTRA_DRIVE_A", path("floppy").string());
+    fs::create_directory(path("floppy"));
+    stand_in(path("bin"), "RANVOK", path("args").string());
+    // No redirection, switch or drive letter is read in a plain command's words.
+    EXPECT_EQ(command_processor(plain_command("RANVOK", {"A", "11>11LP.DAT", "/v", "A:X", "a|b >c"}, "NUL")), 0);
+    EXPECT_EQ(read_file(path("args")), "A\n11>11LP.DAT\n/v\nA:X\na|b >c\n");
+    for (const char* name : {"11LP.DAT", "c"}) EXPECT_FALSE(fs::exists(path(name))) << name;
+
+    // COPY and PRINT take each word for the one file it names: no pattern, no switch.
+    write_file(path("a>b.prn"), "odd name\r\n");
+    write_file(path("2E905L33.PRN"), "report\r\n");
+    EXPECT_EQ(command_processor(plain_command("COPY", {"A>B.PRN", path("floppy").string()}, "NUL")), 0);
+    EXPECT_EQ(read_file(path("floppy/a>b.prn")), "odd name\r\n");
+    EXPECT_FALSE(fs::exists(path("b.PRN")));
+    EXPECT_EQ(command_processor(plain_command("COPY", {"*.PRN", path("floppy").string()}, "NUL")), 1);
+    EXPECT_FALSE(fs::exists(path("floppy/2E905L33.PRN")));
+    EXPECT_EQ(command_processor(plain_command("COPY", {"/V", "2E905L33.PRN", path("floppy").string()}, "NUL")), 1);
+    EXPECT_FALSE(fs::exists(path("floppy/2E905L33.PRN")));
+    env_set("KADENTRA_PRINTER", path("printer.out").string());
+    EXPECT_EQ(command_processor(plain_command("PRINT", {"*.PRN", "/T"}, "NUL")), 1);
+    EXPECT_FALSE(fs::exists(path("printer.out")));
+    EXPECT_EQ(command_processor(plain_command("PRINT", {"a>b.prn"}, "NUL")), 0);
+    EXPECT_EQ(read_file(path("printer.out")), "odd name\r\n");
+}
+
 TEST_F(Services, AChildsCtrlCIsTheChildsAlone) {
     // The child interrupts its parent, as a Ctrl-C on the terminal they share would: the parent is not
     // touched, and the child itself still dies of its own interrupt.

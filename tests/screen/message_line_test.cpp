@@ -49,6 +49,29 @@ TEST_F(MessageLine, AnErrorIsShownOverTheLineAndPutBackAfterwards) {
     EXPECT_EQ(screen_attr(0, 0), 0x1E);
 }
 
+TEST_F(MessageLine, AHeldMessageStaysUntilTheNextKeyAndThenGivesWayToWhatFollowedIt) {
+    install({one_field_form()});
+    keys({BiosKey::typed('a'), BiosKey::typed('b'), BiosKey::Esc});
+    msg_hold("Backups are late. Sauvegardes en retard.");
+    msg_show("Loading");
+    msg_show("Choose a day. Choisir un jour.");
+    EXPECT_EQ(message(), "Backups are late");
+    EXPECT_EQ(sys_read_key(), BiosKey::typed('a'));
+    EXPECT_EQ(message(), "Choose a day");
+    msg_show("Next");  // the hold has ended: messages show at once again
+    EXPECT_EQ(message(), "Next");
+
+    // With nothing after it, the held text stays past the key; a wait ends the hold at once.
+    msg_hold("Backups are late.");
+    EXPECT_EQ(sys_read_key(), BiosKey::typed('b'));
+    EXPECT_EQ(message(), "Backups are late");
+    msg_hold("Backups are late.");
+    msg_wait_esc("Disk full.");
+    EXPECT_EQ(message(), "");
+    msg_show("After the wait");
+    EXPECT_EQ(message(), "After the wait");
+}
+
 TEST_F(MessageLine, NamedTextsComeFromTheTopWindow) {
     FedForm f = one_field_form();
     f.texts = {{"NOCART", "No such cart. Pas de cart."}, {"LONG", std::string(120, 'L')}};

@@ -376,6 +376,7 @@ bool settled(const ChildProgram& child) {
 ChildLaunch launch(const Stage& stage, Program p, const fs::path& station, long limit = -1) {
     Drive d = drive(p);
     ChildLaunch l{d.args, station, {NOW}, limit};
+    l.limit_signal = true;  // the programs meet the limit as they would under a shell's
     l.argv[0] = (stage.bin / l.argv[0]).string();
     return l;
 }

@@ -105,7 +105,7 @@ ChildProgram::ChildProgram(const ChildLaunch& launch) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         // A write past the limit fails with EFBIG, as on a full disk, instead of killing the program.
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, launch.limit_signal ? SIG_DFL : SIG_IGN);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -18,6 +18,8 @@ struct ChildLaunch {
     std::filesystem::path dir;       ///< where it runs
     std::vector<std::string> env;    ///< NAME=value, added to the test's environment
     long file_limit = -1;            ///< the most bytes any file may grow to (a full disk); -1 = none
+    bool limit_signal = false;       ///< a write past the limit raises SIGXFSZ, as under a shell's limit,
+                                     ///< instead of failing with EFBIG
 };
 
 /// How a child ended.

@@ -1,0 +1,132 @@
+// The archive tools, run as built, on a full disk and beside a program that holds the station: each ends
+// with a line of its own and an exit code that the menu reads, leaves no scratch file on the drive or in the
+// station, and leaves every station file as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/child_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace kad {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path BIN = KADENTRA_BIN_DIR;
+constexpr int DRIVE_FULL = 3, STATION_HELD = 8;
+
+/// The bytes of every file of a directory, by name.
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
+/// The names of the files that are not the same in both takes.
+std::string differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.contains(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.contains(name)) names += name + " ";
+    return names;
+}
+
+/// The sample station in station/ and an empty diskette in drive/, which drive A names.
+class ArchiveTools : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        station = dir.path() / "station";
+        drive = dir.path() / "drive";
+        const std::string make = (BIN / "mkstation").string() + " " + KADENTRA_SOURCE_DIR + "/sample " + station.string();
+        ASSERT_EQ(std::system((make + " >/dev/null").c_str()), 0);
+        fs::create_directory(drive);
+    }
+    /// Runs an archive tool in the station; a write past `limit` raises SIGXFSZ, as under the shell's limit.
+    ChildEnd tool(std::vector<std::string> argv, long limit = -1) {
+        argv[0] = (BIN / argv[0]).string();
+        ChildProgram child({argv, station, {"KADENTRA_DRIVE_A=" + drive.string()}, limit, true});
+        child.close_input();
+        return child.wait(60);
+    }
+    ChildEnd backup(long limit = -1) { return tool({"kdnbkp", "KDNT-FM", "A"}, limit); }
+
+    TempDir dir;
+    fs::path station, drive;
+};
+
+TEST_F(ArchiveTools, AFullDiskIsALineOfTheToolsOwnAndLeavesNoScratchFile) {
+    ASSERT_EQ(backup().code, 0);
+    const auto diskette = files_in(drive);
+    fs::resize_file(station / "11TUNE.DAT", 84);  // a restore that went through would mend it
+
+    struct Row {
+        const char* what;
+        const char* program;
+        long limit;
+        const char* says;
+    } rows[] = {
+        {"backup, no room at all", "kdnbkp", 0, "kdnbkp: drive A: is full; the last backup is kept"},
+        {"backup, room for part of the archive", "kdnbkp", 100000, "kdnbkp: drive A: is full; the last backup is kept"},
+        {"restore, no room at all", "RANVOK", 0,
+         "RANVOK: the station's disk is full: 11ALBUM.DAT does not fit; nothing was restored"},
+        // 11ALBUM.DAT, 11CLOCKS.DAT and 11FONTS.DAT fit under the limit; 11KATLOG.DAT does not.
+        {"restore, room for the first files only", "RANVOK", 100000,
+         "RANVOK: the station's disk is full: 11KATLOG.DAT does not fit; nothing was restored"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto before = files_in(station);
+        const bool backing_up = std::string(row.program) == "kdnbkp";
+        ChildEnd end = backing_up ? backup(row.limit) : tool({row.program, "A", "KDNT-FM"}, row.limit);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.code, DRIVE_FULL);
+        EXPECT_NE(end.out.find(row.says), std::string::npos) << end.out;
+        EXPECT_EQ(differing(files_in(station), before), "");
+        EXPECT_EQ(differing(files_in(drive), diskette), "");
+    }
+
+    // Without an archive before it, the backup that finds no room leaves the drive empty.
+    fs::remove(drive / "KDNT-FM.ARC");
+    ChildEnd end = backup(100000);
+    EXPECT_NE(end.out.find("kdnbkp: drive A: is full; no backup was taken"), std::string::npos) << end.out;
+    EXPECT_TRUE(fs::is_empty(drive));
+}
+
+TEST_F(ArchiveTools, TheBackupIsRefusedWhileTheEditorHoldsTheStation) {
+    ChildProgram editor({{(BIN / "VERANT").string()}, station, {"KADENTRA_NOW=2027-03-15T09:00:00"}});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!editor.waits_for_key() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(editor.waits_for_key()) << "the editor did not start";
+
+    ChildEnd refused = backup();
+    EXPECT_EQ(refused.code, STATION_HELD);
+    EXPECT_NE(refused.out.find("kdnbkp: cannot open 11TUNE.DAT: in use by another program; no backup was taken"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_TRUE(fs::is_empty(drive));
+
+    editor.signal(SIGKILL);
+    editor.wait(10);
+    EXPECT_EQ(backup().code, 0) << "once the editor has gone, the station is free";
+    EXPECT_TRUE(fs::exists(drive / "KDNT-FM.ARC"));
+}
+
+}  // namespace
+}  // namespace kad
