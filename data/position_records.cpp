@@ -1,5 +1,11 @@
 #include "data/position_records.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "data/station_files.h"
+#include "platform/fatal.h"
+
 namespace kad {
 
 namespace {
@@ -52,8 +58,38 @@ bool read_position(int record, QPOS& position) {
     return got >= static_cast<std::size_t>(needed);
 }
 
+void read_positions(int first, std::span<QPOS> positions) {
+    constexpr auto size = static_cast<std::size_t>(QTEST_RECORD);
+    std::vector<Byte> bytes(positions.size() * size);
+    file_read(QTEST_UNIT, first, bytes);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const auto record = std::span<const Byte>(bytes).subspan(i * size, size);
+        decode(record, positions[i].song);
+        decode(record, positions[i].open);
+    }
+}
+
 void write_position(int record, const QPOS_FULL& song) {
     write_qtest(record, song);
+}
+
+void write_positions(int first, std::span<const std::optional<QPOS_FULL>> songs) {
+    const auto given = [](const std::optional<QPOS_FULL>& song) { return song.has_value(); };
+    const auto from = std::find_if(songs.begin(), songs.end(), given);
+    if (from == songs.end()) return;
+    const auto last = std::find_if(songs.rbegin(), songs.rend(), given).base() - 1;
+    if (!file_is_open(QTEST_UNIT)) fatal("write to " + unit_name(QTEST_UNIT) + ", which is not open");
+    constexpr auto size = static_cast<std::size_t>(QTEST_RECORD);
+    const auto count = static_cast<std::size_t>(last - from) + 1;
+    const int start = first + static_cast<int>(from - songs.begin());
+    // Read first, as each single write does, so that the records between and the bytes that no layout
+    // names go back as they are.
+    std::vector<Byte> bytes(count * size);
+    file_read(QTEST_UNIT, start, bytes);
+    for (std::size_t i = 0; i < count; ++i)
+        if (const auto& song = from[static_cast<std::ptrdiff_t>(i)]) encode(*song, std::span<Byte>(bytes).subspan(i * size, size));
+    const std::size_t written = (count - 1) * size + static_cast<std::size_t>(QPOS_FULL::BYTES);
+    file_write(QTEST_UNIT, start, std::span<const Byte>(bytes).first(written));
 }
 
 void write_position(int record, const QPOS_SHORT& open) {

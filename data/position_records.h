@@ -7,6 +7,8 @@
 // columns 27-28 the next day's hours 1-2.
 
 #include <array>
+#include <optional>
+#include <span>
 
 #include "data/run_work_file.h"
 #include "platform/bytes.h"
@@ -137,8 +139,13 @@ struct QPOS {
 
 /// Reads position record `record` (1..560). False when the file does not hold the record's form.
 bool read_position(int record, QPOS& position);
+/// Reads the position records from `first` on into `positions` with one read, each as read_position reads it.
+void read_positions(int first, std::span<QPOS> positions);
 /// Writes the full form of a position with its song.
 void write_position(int record, const QPOS_FULL& song);
+/// Writes the songs given for the position records from `first` on with one read and one write, the same
+/// bytes as write_position writes for each; a record given none stays as it is.
+void write_positions(int first, std::span<const std::optional<QPOS_FULL>> songs);
 /// Writes the short form with cart 0; the bytes behind it are kept.
 void write_position(int record, const QPOS_SHORT& open);
 

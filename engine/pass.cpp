@@ -216,6 +216,12 @@ void load_run(Engine& e) {
     for (int h = 1; h <= 24; ++h) {
         read_qtest(qtest_record::QHRA(h), pass.hour_a[h]);
         read_qtest(qtest_record::QHRCOK(h), pass.hour_cook[h]);
+        HourRecords& records = pass.hour_records[h];
+        read_qtest(qtest_record::QHRB(h), records.b);
+        read_qtest(qtest_record::QHRCNT(h), records.counts);
+        read_qtest(qtest_record::QHRPOS(h), records.prepared);
+        records.control = read_hour_control(h);
+        read_qtest(qtest_record::QHRCAT(h), records.cat);
         const Word n = pass.hour_a[h].NPOS;
         e.grid.count[h + 2] = n < 0 ? Word{0} : n > 20 ? Word{20} : n;
         for (int p = 1; p <= 20; ++p)
@@ -300,14 +306,14 @@ void schedule_hour(Engine& e, int h) {
     HRSET(e);
     SHFDUE(e, h);
     if (recycling) RECYCL(e);
-    RDQHR(h, hour.a, hour.b);
+    hour.a = pass.hour_a[h];
+    hour.b = pass.hour_records[h].b;
     RDHCTL(e);
     hour.positions = e.grid.count[h + 2];
 
     const bool skipped = h < pass.first_hour || hour.positions == 0 || (pass.SPCPAS == 0 && hour.quota[c] == 0);
     if (!skipped) {
-        QHRCAT cat;
-        read_qtest(qtest_record::QHRCAT(h), cat);
+        const QHRCAT& cat = pass.hour_records[h].cat;
         hour.TGTREQ = {};
         if (FMTTAB.RULPRI[RULE_TARGET_MARKET][c] > 0)
             for (std::size_t i = 0; i < 12; ++i) {

@@ -122,6 +122,16 @@ struct CartIndex {
 
 // ------------------------------------------------------------------------------------------------ pass
 
+/// An hour's records of the run work file that every category reads again. The hour preparation wrote
+/// them before the pass and nothing in the pass changes them, so they are read once.
+struct HourRecords {
+    QHRB b;
+    QHRCNT counts;
+    QHRPOS prepared;
+    HOUR_CONTROL_BLOCK control{};
+    QHRCAT cat;
+};
+
 /// The pass: what the run work file says about it, the day being scheduled and the category loop.
 struct Pass {
     int S = 0;                 ///< pass number; print number of the log; "PHASE" of the headings
@@ -148,6 +158,7 @@ struct Pass {
     Text<24> hour_formats;     ///< format digit of each hour on the run's weekday
     Table1<QHRA, 24> hour_a;   ///< read at start for the position counts and clock codes
     Table1<QHRCOK, 24> hour_cook;
+    Table1<HourRecords, 24> hour_records;
     LISTS lists;
     CATEGORY_SETUP category_setup;
     SPLIST_TABLE splist;
@@ -288,6 +299,8 @@ struct CachedSong {
 struct SongFileImage {
     std::vector<SONG> songs;  ///< by cart
     std::vector<bool> held;   ///< by cart: songs[cart] is what the file holds
+    std::vector<Byte> bytes;  ///< the records' bytes, cart c at (c - 1) x TUNE_RECORD
+    std::vector<bool> exact;  ///< by cart: its bytes are what the file holds
     bool loaded = false;      ///< the file has been read whole once
 };
 

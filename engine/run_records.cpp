@@ -2,7 +2,9 @@
 
 #include "screen/settings.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "data/index_sections.h"
 #include "data/station_files.h"
@@ -189,6 +191,91 @@ void LOGFLG(Engine& e) {
     if (all_off) log.A = log.B = 'N';
 }
 
+namespace {
+
+/// Takes a position record into its place of the grid.
+void take_position(GridPosition& g, const QPOS& q) {
+    g = GridPosition{};
+    if (q.has_cart()) {
+        const QPOS_FULL& s = q.song;
+        g.cart = s.CART;
+        g.start = s.START;
+        g.end = s.END;
+        g.length = s.LENGTH;
+        g.category = s.CAT;
+        g.mood = static_cast<Byte>(s.MOOD_TEMPO / 10);
+        g.role = s.ROLE;
+        g.sound = s.SNDCOD;
+        g.type = s.STYPE;
+        g.tempo = s.TEMPO;
+        g.timbre = s.TIMBRE;
+        g.key_in = s.KEYIN;
+        g.key_out = s.KEYOUT;
+        g.level = s.LV;
+        g.POSMRK = s.POSMRK;
+        g.target = s.TARGET;
+        g.group = s.GRPNUM;
+        g.test_level = s.TSTLVL;
+        Byte code = s.KIND;
+        char flag = ' ';
+        LOGCOD('U', code, flag);
+        g.mark = static_cast<char>(code);
+        g.flag = flag;
+    } else {
+        const QPOS_SHORT& s = q.open;
+        g.start = s.START;
+        g.end = s.END;
+        g.length = s.LENGTH;
+        g.mark = s.MARK;
+        g.flag = s.FLAG;
+        g.category = s.CAT;
+        g.mood_request = s.MOODRQ;
+        g.opener = s.OPENER;
+        g.SNDREQ = s.SNDREQ;
+        g.artist = s.ARTIST;
+        g.pattern = s.PATCOD;
+        g.level_request = s.LEVEL;
+        g.fallback_category = s.FALLBACK_CAT;
+        g.fallback_level = s.FALLBACK_LEVEL;
+        g.fallback_drop = s.FALLBACK_DROP;
+    }
+}
+
+
+/// The full form of a position that holds a song.
+QPOS_FULL full_position(const Engine& e, const GridPosition& g) {
+    QPOS_FULL s;
+    s.CART = g.cart;
+    s.START = g.start;
+    s.END = g.end;
+    s.LENGTH = g.length;
+    s.TITLE = CartIndex::of(e.carts.title, g.cart);
+    s.ART1 = CartIndex::of(e.carts.artist1, g.cart);
+    s.ART2 = CartIndex::of(e.carts.artist2, g.cart);
+    // A kind mark that has no code is kept as it stands, so that reading the record gives it back.
+    Byte code = static_cast<Byte>(g.mark);
+    char flag = g.flag;
+    LOGCOD('P', code, flag);
+    s.KIND = code;
+    s.CAT = g.category;
+    s.MOOD_TEMPO = static_cast<Byte>(g.mood * 10 + g.tempo);
+    s.ROLE = g.role;
+    s.SNDCOD = g.sound;
+    s.STYPE = g.type;
+    s.TEMPO = g.tempo;
+    s.TIMBRE = g.timbre;
+    s.KEYIN = g.key_in;
+    s.KEYOUT = g.key_out;
+    s.LV = g.level;
+    s.POSMRK = g.POSMRK;
+    s.TARGET = g.target;
+    s.GRPNUM = g.group;
+    s.TSTLVL = g.test_level;
+    return s;
+}
+
+} // namespace
+
 void IOQPOS(Engine& e, char mode, int record, int position, int column) {
     if (!e.grid.cells.contains(column) || position < 1 || position > 20) return;
     GridPosition& g = e.grid.cells[column][position];
@@ -196,81 +283,11 @@ void IOQPOS(Engine& e, char mode, int record, int position, int column) {
         // Both forms come from the same bytes: the cart word says which one the record is in.
         QPOS q;
         read_position(record, q);
-        g = GridPosition{};
-        if (q.has_cart()) {
-            const QPOS_FULL& s = q.song;
-            g.cart = s.CART;
-            g.start = s.START;
-            g.end = s.END;
-            g.length = s.LENGTH;
-            g.category = s.CAT;
-            g.mood = static_cast<Byte>(s.MOOD_TEMPO / 10);
-            g.role = s.ROLE;
-            g.sound = s.SNDCOD;
-            g.type = s.STYPE;
-            g.tempo = s.TEMPO;
-            g.timbre = s.TIMBRE;
-            g.key_in = s.KEYIN;
-            g.key_out = s.KEYOUT;
-            g.level = s.LV;
-            g.POSMRK = s.POSMRK;
-            g.target = s.TARGET;
-            g.group = s.GRPNUM;
-            g.test_level = s.TSTLVL;
-            Byte code = s.KIND;
-            char flag = ' ';
-            LOGCOD('U', code, flag);
-            g.mark = static_cast<char>(code);
-            g.flag = flag;
-        } else {
-            const QPOS_SHORT& s = q.open;
-            g.start = s.START;
-            g.end = s.END;
-            g.length = s.LENGTH;
-            g.mark = s.MARK;
-            g.flag = s.FLAG;
-            g.category = s.CAT;
-            g.mood_request = s.MOODRQ;
-            g.opener = s.OPENER;
-            g.SNDREQ = s.SNDREQ;
-            g.artist = s.ARTIST;
-            g.pattern = s.PATCOD;
-            g.level_request = s.LEVEL;
-            g.fallback_category = s.FALLBACK_CAT;
-            g.fallback_level = s.FALLBACK_LEVEL;
-            g.fallback_drop = s.FALLBACK_DROP;
-        }
+        take_position(g, q);
         return;
     }
     if (mode == 'W') {
-        QPOS_FULL s;
-        s.CART = g.cart;
-        s.START = g.start;
-        s.END = g.end;
-        s.LENGTH = g.length;
-        s.TITLE = CartIndex::of(e.carts.title, g.cart);
-        s.ART1 = CartIndex::of(e.carts.artist1, g.cart);
-        s.ART2 = CartIndex::of(e.carts.artist2, g.cart);
-        // A kind mark that has no code is kept as it stands, so that reading the record gives it back.
-        Byte code = static_cast<Byte>(g.mark);
-        char flag = g.flag;
-        LOGCOD('P', code, flag);
-        s.KIND = code;
-        s.CAT = g.category;
-        s.MOOD_TEMPO = static_cast<Byte>(g.mood * 10 + g.tempo);
-        s.ROLE = g.role;
-        s.SNDCOD = g.sound;
-        s.STYPE = g.type;
-        s.TEMPO = g.tempo;
-        s.TIMBRE = g.timbre;
-        s.KEYIN = g.key_in;
-        s.KEYOUT = g.key_out;
-        s.LV = g.level;
-        s.POSMRK = g.POSMRK;
-        s.TARGET = g.target;
-        s.GRPNUM = g.group;
-        s.TSTLVL = g.test_level;
-        write_position(record, s);
+        write_position(record, full_position(e, g));
         return;
     }
     if (mode == 'Y') {
@@ -298,26 +315,35 @@ void IOQDAY(Engine& e, char mode) {
     using qtest_record::QPOS;
     if (mode == 'R') {
         e.memo.grid_songs.built = false;  // the grid is read anew
+        // The 28 columns' records lie one after another: they are read at once.
+        std::vector<kad::QPOS> records(GRID_COLUMNS * 20);
+        read_positions(QPOS(1, 1), records);
+        const auto take = [&](int c, int p) {
+            take_position(e.grid.cells[c][p], records[static_cast<std::size_t>(QPOS(c, p) - QPOS(1, 1))]);
+        };
         for (int c = 1; c <= 2; ++c) {
-            for (int p = 1; p <= 20; ++p) IOQPOS(e, 'R', QPOS(c, p), p, c);
+            for (int p = 1; p <= 20; ++p) take(c, p);
             e.grid.last_lettered[static_cast<std::size_t>(c - 1)] = last_lettered(e.grid, c);
             e.grid.count[c] = static_cast<Word>(last_lettered(e.grid, c));
         }
         for (int c = 27; c <= 28; ++c) {
             if (e.pass.day.NXTHRS != 'N')
-                for (int p = 1; p <= 20; ++p) IOQPOS(e, 'F', QPOS(c, p), p, c);
+                for (int p = 1; p <= 20; ++p) take(c, p);
             e.grid.count[c] = static_cast<Word>(last_lettered(e.grid, c));
         }
         e.grid.max_time = GRID_MINUTES;
         for (int h = 1; h <= 24; ++h)
-            for (int p = 1; p <= 20; ++p)
-                IOQPOS(e, e.pass.day_grid.at(p, h) > 0 ? 'R' : 'F', QPOS(h + 2, p), p, h + 2);
+            for (int p = 1; p <= 20; ++p) take(h + 2, p);
         return;
     }
     if (mode == 'W') {
+        // The hours' records lie one after another: the placed ones go back in one write.
+        std::vector<std::optional<QPOS_FULL>> songs(24 * 20);
         for (int h = 1; h <= 24; ++h)
             for (int p = 1; p <= 20; ++p)
-                if (e.pass.day_grid.at(p, h) > 0) IOQPOS(e, 'W', QPOS(h + 2, p), p, h + 2);
+                if (e.pass.day_grid.at(p, h) > 0)
+                    songs[static_cast<std::size_t>(QPOS(h + 2, p) - QPOS(3, 1))] = full_position(e, e.grid.get(h + 2, p));
+        write_positions(QPOS(3, 1), songs);
     }
 }
 

@@ -29,6 +29,8 @@ struct Unit {
     std::size_t read_pos = 0;
     bool at_end = false;
     bool read_only = false;   // opened for reading only, as the file allows no more
+    std::size_t block = 0;    // text units written in blocks: the bytes gathered before they are sent
+    std::string gathered;     // written but not yet sent
 };
 
 std::array<Unit, MaxUnit + 1> units;
@@ -56,6 +58,35 @@ bool same_name(std::string_view a, std::string_view b) {
 
 [[noreturn]] void write_failed(const Unit& u, int err) {
     fatal("cannot write " + u.path + ": " + file_error_text(err));
+}
+
+// Writes all of `bytes` to the file; 0, or the errno of the write that failed (a write that takes nothing
+// counts as a full disk).
+int write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Sends what a unit has gathered. The bytes are dropped whether or not they could be written, so that a
+// full disk is told once and the unit can still be closed.
+int send_gathered(Unit& u) {
+    if (u.gathered.empty()) return 0;
+    int err = write_all(u.fd, u.gathered);
+    u.gathered.clear();
+    return err;
+}
+
+// Adds bytes to what a unit has gathered, and sends the lot once it fills a block.
+void gather(Unit& u, std::string_view bytes, std::string_view end = {}) {
+    u.gathered.append(bytes).append(end);
+    if (u.gathered.size() < u.block) return;
+    if (int err = send_gathered(u); err != 0) write_failed(u, err);
 }
 
 int open_fd(std::string_view name, OpenHow how, int access) {
@@ -236,19 +267,35 @@ void file_write_bytes(int unit, std::string_view bytes) {
         console_line(bytes);
         return;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(u->fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) write_failed(*u, n < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(n);
+    if (u->block > 0) {
+        gather(*u, bytes);
+    } else if (int err = write_all(u->fd, bytes); err != 0) {
+        write_failed(*u, err);
     }
+}
+
+void file_gather_writes(int unit, std::size_t block) {
+    Unit* u = find(unit);
+    if (!u || u->console || !u->text) return;
+    if (block == 0) file_flush(unit);
+    u->block = block;
+    if (u->gathered.capacity() < block) u->gathered.reserve(block);
+}
+
+void file_flush(int unit) {
+    Unit* u = find(unit);
+    if (!u || u->fd < 0) return;
+    if (int err = send_gathered(*u); err != 0) write_failed(*u, err);
 }
 
 void file_write_line(int unit, std::string_view line) {
     Unit* u = find(unit);
     if (u && u->console) {
         console_line(line);
+        return;
+    }
+    if (u && u->block > 0) {
+        gather(*u, line, "\r\n");
         return;
     }
     std::string out(line);
@@ -260,8 +307,9 @@ void file_close(int unit) {
     if (unit < 1 || unit > MaxUnit) return;
     Unit& u = units[static_cast<std::size_t>(unit)];
     if (u.fd >= 0) {
-        if (u.text && ::fsync(u.fd) != 0 && errno != EINVAL && errno != EROFS) {
-            int err = errno;
+        int err = send_gathered(u);
+        if (err == 0 && u.text && ::fsync(u.fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+        if (err != 0) {
             Unit failed = u;
             ::close(u.fd);
             u = Unit{};

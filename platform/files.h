@@ -64,8 +64,15 @@ bool file_read_line(int unit, std::string& line);
 void file_write_line(int unit, std::string_view line);
 /// Writes bytes to a text unit as they are (printer control strings).
 void file_write_bytes(int unit, std::string_view bytes);
+/// Gathers what is written to a text unit and sends it in blocks of at least `block` bytes, for a unit that
+/// takes many short lines (a report); 0 sends every write at once again. The console is never gathered.
+void file_gather_writes(int unit, std::size_t block);
+/// Sends what a text unit has gathered; a failed write ends the program naming the file, the bytes that
+/// did not fit being dropped.
+void file_flush(int unit);
 
-/// Closes the unit, a text file synced first; a unit with nothing open is left as it is.
+/// Closes the unit, a text file's gathered bytes sent and the file synced first; a unit with nothing open is
+/// left as it is.
 void file_close(int unit);
 /// Closes units lo..hi (the runner closes 1 to 49 before a start).
 void file_close_range(int lo, int hi);

@@ -62,6 +62,9 @@ void print_write(Write write) {
     }
 }
 
+// A print file takes its lines in blocks of this size: a scheduling log runs to tens of thousands of lines.
+constexpr std::size_t print_block = 64 * 1024;
+
 // A day's worth of two-second steps: every name of the day has been tried.
 constexpr int name_tries = 43200;
 
@@ -161,6 +164,7 @@ Text<18> create_print_file(int report_number) {
     if (!file_open_text(PrintUnit, name.trimmed(), TextMode::Write, OpenHow::Replace)) {
         fatal("cannot create print file " + name.str() + ": " + file_error_text(last_file_error()));
     }
+    file_gather_writes(PrintUnit, print_block);
     return name;
 }
 
@@ -288,12 +292,14 @@ Text<18> OPPRT(int report_number) {
 }
 
 void ENDPRT(const Text<18>& name) {
-    Report ended = report;
-    if (ended.target == Target::Printer) {
+    if (report.target == Target::Printer) {
         EJECT();
         if (report.line_open) print_write([] { file_write_bytes(PrintUnit, "\r\n"); });
     }
-    file_close(PrintUnit);
+    // A print file's last block is written as the unit closes: a full disk there ends the report as it
+    // would at any line.
+    print_write([] { file_close(PrintUnit); });
+    Report ended = report;
     report = Report{};
 
     if (ended.page) page_close(*ended.page);

@@ -10,7 +10,9 @@
 //
 // On the screen and the printer a line's first character is carriage control when it is a blank (advance
 // one line) or '+' (stay on the line: printer control strings are sent that way); any other first character
-// is printed. Print files receive every line as written. The mode is taken when a report is opened.
+// is printed. Print files receive every line as written, in large blocks: all of a report is in its file once
+// ENDPRT has returned, or once the program has ended or started another. The mode is taken when a report is
+// opened.
 //
 // With no device behind PRN a printer report is gathered in a print file, as the printer would take it, and
 // handed to the spooler at its end; when there is no spooler either, or it refuses the file, the print file

@@ -1,6 +1,10 @@
 // The 80-column log line, the two outputs of the log and the gates that decide whether a line is built.
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/log/log_lines.h"
@@ -10,14 +14,19 @@
 namespace kad {
 
 std::string number_text(long value, int width) {
-    std::string digits = std::to_string(value);
     const auto w = static_cast<std::size_t>(std::max(width, 0));
-    if (digits.size() > w) {
+    std::array<char, 24> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto n = static_cast<std::size_t>(end - digits.data());
+    if (n > w) {
         // A count cut to its first digits would read as a smaller count: it shows as the widest one.
-        digits.assign(w, '9');
-        if (value < 0 && w > 0) digits[0] = '-';
+        std::string widest(w, '9');
+        if (value < 0 && w > 0) widest[0] = '-';
+        return widest;
     }
-    return std::string(w - digits.size(), ' ') + digits;
+    std::string text(w, ' ');
+    std::copy(digits.data(), end, text.begin() + static_cast<std::ptrdiff_t>(w - n));
+    return text;
 }
 
 template <std::size_t N>
@@ -44,9 +53,27 @@ bool position_gate(const Engine& e) {
     return true;
 }
 
+namespace {
+
+/// The line without its trailing blanks. A wide line is mostly blank at its end, so the blanks are
+/// passed over eight at a time.
+template <std::size_t N>
+std::string_view written_part(const Text<N>& text) {
+    std::size_t n = N;
+    constexpr std::uint64_t blanks = 0x2020202020202020;
+    for (std::uint64_t eight = 0; n >= 8; n -= 8) {
+        std::memcpy(&eight, text.bytes.data() + n - 8, 8);
+        if (eight != blanks) break;
+    }
+    while (n > 0 && text.bytes[n - 1] == ' ') --n;
+    return {text.bytes.data(), n};
+}
+
+} // namespace
+
 template <std::size_t N>
 void OUTLIN(const LogSwitches& log, const ColumnLine<N>& line) {
-    const std::string_view written = line.text.trimmed();
+    const std::string_view written = written_part(line.text);
     if (log.B != 'N') prt_line(written);
     if (log.A == 'Y') console_line(written);
 }

@@ -61,16 +61,14 @@ void HRSET(Engine& e) {
 void RDHCTL(Engine& e) {
     HourSetup& hour = e.hour;
     const int h = hour.hour;
-    QHRPOS prepared;
-    read_qtest(qtest_record::QHRPOS(h), prepared);
-    for (int p = 1; p <= 20; ++p) hour.pattern[p] = prepared.PRPVAL[p];
+    const HourRecords& records = e.pass.hour_records[h];
+    for (int p = 1; p <= 20; ++p) hour.pattern[p] = records.prepared.PRPVAL[p];
 
-    HOUR_CONTROL_BLOCK block = read_hour_control(h);
+    HOUR_CONTROL_BLOCK block = records.control;
     HOUR_CONTROL control;
     HRCNV('U', block, control, e.pass.lists.letters);
 
-    QHRCNT counts;
-    read_qtest(qtest_record::QHRCNT(h), counts);
+    const QHRCNT& counts = records.counts;
     for (int c = 1; c <= CATEGORIES; ++c) {
         hour.quota[c] = counts.quota[c];
         hour.separation[c] = control.TENS[c];
@@ -91,8 +89,7 @@ void RDHCTL(Engine& e) {
 bool CATUSE(Engine& e) {
     const int c = e.pass.category;
     for (int h = 1; h <= 24; ++h) {
-        QHRCNT counts;
-        read_qtest(qtest_record::QHRCNT(h), counts);
+        const QHRCNT& counts = e.pass.hour_records[h].counts;
         e.hour.quota[c] = counts.quota[c];
         if (counts.quota[c] > 0) return true;
     }

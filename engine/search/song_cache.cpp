@@ -145,13 +145,22 @@ void size_image(SongFileImage& image) {
     if (image.held.size() < size) {
         image.held.resize(size, false);
         image.songs.resize(size);
+        image.exact.resize(size, false);
+        image.bytes.resize(size * TUNE_RECORD);
     }
+}
+
+/// The bytes of cart's record in the image.
+std::span<Byte> image_record(SongFileImage& image, Cart cart) {
+    return std::span<Byte>(image.bytes).subspan(static_cast<std::size_t>(cart - 1) * TUNE_RECORD, TUNE_RECORD);
 }
 
 void write_song(SongCache& cache, Cart cart, SONG& song) {
     IOTUNE('W', cart, song);
-    if (cart >= 1 && static_cast<std::size_t>(cart) < cache.file.held.size())
+    if (cart >= 1 && static_cast<std::size_t>(cart) < cache.file.held.size()) {
         cache.file.held[static_cast<std::size_t>(cart)] = false;
+        cache.file.exact[static_cast<std::size_t>(cart)] = false;
+    }
 }
 
 } // namespace
@@ -166,8 +175,11 @@ void load_song_file(SongFileImage& image) {
         const int wanted = std::min(BLOCK, SETUP.MAXCRT - first + 1);
         const std::span<Byte> bytes(block.data(), static_cast<std::size_t>(wanted) * TUNE_RECORD);
         const auto whole = static_cast<int>(file_read(TUNE_UNIT, first, bytes) / TUNE_RECORD);
+        std::copy_n(block.begin(), static_cast<std::size_t>(whole) * TUNE_RECORD,
+                    image.bytes.begin() + static_cast<std::ptrdiff_t>(first - 1) * TUNE_RECORD);
         for (int i = 0; i < whole; ++i) {
             const auto at = static_cast<std::size_t>(first + i);
+            image.exact[at] = true;
             if (image.held[at]) continue;
             decode(std::span<const Byte>(bytes).subspan(static_cast<std::size_t>(i) * TUNE_RECORD, TUNE_RECORD),
                    image.songs[at]);
@@ -282,13 +294,32 @@ void FLUSHC(Engine& e) {
     for (std::size_t first = 0; first < changed.size();) {
         std::size_t end = first + 1;
         while (end < changed.size() && end - first < LONGEST_RUN && changed[end].first == changed[end - 1].first + 1) ++end;
-        // Read first, as a single write does, so that bytes no layout names stay as they are.
+        // Start from the records as the file holds them, as a single write does, so that bytes no layout
+        // names stay as they are; the image has them unless a write went past it.
+        SongFileImage& image = e.cache.file;
+        const Cart from = changed[first].first;
         bytes.assign((end - first) * TUNE_RECORD, 0);
-        file_read(TUNE_UNIT, changed[first].first, bytes);
+        const bool known = std::all_of(changed.begin() + static_cast<std::ptrdiff_t>(first),
+                                       changed.begin() + static_cast<std::ptrdiff_t>(end), [&](const auto& c) {
+                                           return static_cast<std::size_t>(c.first) < image.exact.size() && image.exact[static_cast<std::size_t>(c.first)];
+                                       });
+        if (known) std::copy_n(image_record(image, from).begin(), bytes.size(), bytes.begin());
+        else file_read(TUNE_UNIT, from, bytes);
         for (std::size_t i = first; i < end; ++i)
             encode(changed[i].second, std::span<Byte>(bytes).subspan((i - first) * TUNE_RECORD, TUNE_RECORD));
-        file_write(TUNE_UNIT, changed[first].first, bytes);
-        for (std::size_t i = first; i < end; ++i) e.cache.file.held[static_cast<std::size_t>(changed[i].first)] = false;
+        file_write(TUNE_UNIT, from, bytes);
+        // The image takes what was written, as reading it back would give it.
+        for (std::size_t i = first; i < end; ++i) {
+            const Cart cart = changed[i].first;
+            const auto at = static_cast<std::size_t>(cart);
+            const auto record = std::span<const Byte>(bytes).subspan((i - first) * TUNE_RECORD, TUNE_RECORD);
+            if (at < image.held.size()) {
+                std::copy(record.begin(), record.end(), image_record(image, cart).begin());
+                image.exact[at] = true;
+                decode(record, image.songs[at]);
+                image.held[at] = true;
+            }
+        }
         first = end;
     }
 }

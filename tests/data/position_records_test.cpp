@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "data/position_records.h"
 #include "data/station_files.h"
@@ -135,6 +136,48 @@ TEST_F(Positions, WritingTheShortFormClearsTheCartAndKeepsTheBytesBehindIt) {
     EXPECT_EQ(after[25], '4');
     for (std::size_t i = 2; i < 25; ++i) EXPECT_EQ(after[i], bytes[i]) << i;
     for (std::size_t i = 26; i < bytes.size(); ++i) EXPECT_EQ(after[i], bytes[i]) << i;
+}
+
+TEST_F(Positions, ManyAtOnceAreReadAndWrittenAsOneAtATime) {
+    // Records 41..46 hold bytes of their own; songs go into 42 and 44 in one write, and the same songs
+    // into a copy of those bytes one record at a time.
+    const auto fill = [](int first) {
+        for (int r = 0; r < 6; ++r) {
+            Record bytes;
+            for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<Byte>(r * 50 + i);
+            file_write(QTEST_UNIT, first + r, bytes);
+        }
+    };
+    fill(41);
+    fill(141);
+    QPOS_FULL a, b;
+    a.CART = 17;
+    a.KIND = 3;
+    b.CART = 9000;
+    b.TSTLVL = 2;
+    std::array<std::optional<QPOS_FULL>, 6> songs{std::nullopt, a, std::nullopt, b, std::nullopt, std::nullopt};
+    write_positions(41, songs);
+    write_position(142, a);
+    write_position(144, b);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(get(41 + r), get(141 + r)) << "record " << 41 + r;
+
+    std::array<QPOS, 6> many;
+    read_positions(41, many);
+    for (int r = 0; r < 6; ++r) {
+        QPOS one;
+        read_position(41 + r, one);
+        EXPECT_EQ(many[static_cast<std::size_t>(r)].song.CART, one.song.CART) << r;
+        EXPECT_EQ(many[static_cast<std::size_t>(r)].open.MARK, one.open.MARK) << r;
+    }
+    EXPECT_EQ(many[3].song.CART, 9000);
+
+    // Past the end of the file the records come back empty, and nothing given writes nothing.
+    const auto records = static_cast<int>(file_records(QTEST_UNIT));
+    std::array<QPOS, 2> beyond;
+    read_positions(records + 1, beyond);
+    EXPECT_FALSE(beyond[0].has_cart());
+    write_positions(records + 5, std::array<std::optional<QPOS_FULL>, 3>{});
+    EXPECT_EQ(file_records(QTEST_UNIT), records);
 }
 
 TEST_F(Positions, AShortFileIsReportedForTheFormTheCartAsksFor) {

@@ -188,6 +188,10 @@ TEST_F(InterruptedPass, SigtermAndSighupEndThePassInOrderAndStartNothing) {
         const fs::path here = dir.path() / ("signal" + std::to_string(c.signal));
         fs::create_directories(here);
         fs::copy(station, here / "station");
+        fs::current_path(here / "station");
+        set_log_switches(1);  // the log in a print file too
+        close_station();
+        fs::current_path(dir.path());
         {
             EnginePane p(here, here / "station", quoted(programs / "MURZEL"), "kad-engine-signal");
             ASSERT_TRUE(p.pane().wait_for(" HOUR  1A ", 60)) << p.pane().screen();
@@ -198,6 +202,13 @@ TEST_F(InterruptedPass, SigtermAndSighupEndThePassInOrderAndStartNothing) {
             EXPECT_NE(screen.find(c.says), std::string::npos) << screen;
         }
         EXPECT_FALSE(fs::exists(here / "station" / "started")) << c.exit;
+        // The log's print file has every line up to the interruption.
+        std::string log;
+        for (const auto& entry : fs::directory_iterator(here / "station"))
+            if (entry.path().filename().string().ends_with("01.PRN")) log = read_text(entry.path());
+        EXPECT_NE(log.find(" HOUR  1A "), std::string::npos) << c.exit;
+        EXPECT_TRUE(log.ends_with(" PROGRAM INTERRUPTED AT YOUR REQUEST\r\n")) << c.exit << ": the log ends\n"
+                                                                               << log.substr(log.size() - std::min<std::size_t>(log.size(), 300));
         fs::current_path(here / "station");
         const int n = placed(run);
         fs::current_path(dir.path());

@@ -185,6 +185,29 @@ class Lines : public ::testing::Test {
     }
 };
 
+TEST_F(Lines, ALineIsWrittenUpToItsLastValueWhereverThatEnds) {
+    // Ends on each side of the eight-column steps of the trailing blanks, in both widths of line.
+    std::vector<std::string> want;
+    for (int last : {1, 7, 8, 9, 16, 17, 79, 80}) {
+        LogLine line;
+        line.at(1, "A");
+        line.at(last, "Z");
+        OUTLIN(e->log, line);
+        want.push_back(std::string(line.text.view().substr(0, static_cast<std::size_t>(last))));
+    }
+    for (int last : {81, 136, 137, 143, 144}) {
+        WideLogLine line;
+        line.at(2, "B C");
+        line.at(last, "Z");
+        OUTLIN(e->log, line);
+        want.push_back(std::string(line.text.view().substr(0, static_cast<std::size_t>(last))));
+    }
+    OUTLIN(e->log, WideLogLine{});
+    want.emplace_back();
+    EXPECT_EQ(log.console, want);
+    EXPECT_EQ(printed(), want);
+}
+
 TEST_F(Lines, ConsoleOnlyForNoMusicLeavesOrdinaryLinesUnwrittenAndTheForcedOnesReachThePrintUnit) {
     switches('B', 'N');
     LNPLCD(*e, 4);

@@ -140,10 +140,8 @@ TEST_F(Search, TheHoursArtistSlotsStartEmptyForEachCategoryAndTheDaypartListForE
 
 TEST_F(Search, AnHourWhoseTargetMarketDigitsAreNotReadHasNone) {
     load();
-    QHRCAT cat;
-    read_qtest(qtest_record::QHRCAT(1), cat);
-    cat.TGTREQ = Text<12>("123456789012");
-    write_qtest(qtest_record::QHRCAT(1), cat);
+    // The pass has read the hour's records at its start: the digits go into what it read.
+    e->pass.hour_records[1].cat.TGTREQ = Text<12>("123456789012");
     // The digits are read for a category that tests the target market, and left for one that does not.
     for (const int priority : {5, 0}) {
         FMTTAB.RULPRI[RULE_TARGET_MARKET][1] = static_cast<Byte>(priority);

@@ -78,6 +78,20 @@ TEST_F(SongCacheTest, WritesStayInTheCacheUntilTheFlushWhichChangesOnlyRotationF
     EXPECT_EQ(file.FP, 4);
     EXPECT_EQ(file.MOOD, 0);
     EXPECT_EQ(file.ARTID1, 13);
+
+    // The next category finds the song as the file now holds it, and flushes it again on top of that.
+    CSHCLR(*e);
+    SONG again;
+    IOCSNG(*e, 'R', 3, again);
+    EXPECT_EQ(again.PLAYS, 9);
+    EXPECT_EQ(again.FP, 4);
+    again.PLAYS = 10;
+    IOCSNG(*e, 'W', 3, again);
+    FLUSHC(*e);
+    IOTUNE('R', 3, file);
+    EXPECT_EQ(file.PLAYS, 10);
+    EXPECT_EQ(file.LSTPLY, 321);
+    EXPECT_EQ(file.ARTID1, 13);
 }
 
 TEST_F(SongCacheTest, AFullCacheSendsWritesOfOtherSongsStraightToTheFile) {

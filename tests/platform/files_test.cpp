@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include <unistd.h>
@@ -86,17 +87,42 @@ TEST(Files, TextLinesRoundTrip) {
     file_close(9);
 }
 
+TEST(Files, AGatheredTextUnitWritesInBlocksAndEverythingByItsFlushOrClose) {
+    TempDir dir;
+    const auto size = [] { return std::filesystem::file_size("REPORT.PRN"); };
+    ASSERT_TRUE(file_open_text(9, "REPORT.PRN", TextMode::Write, OpenHow::Replace));
+    file_gather_writes(9, 16);
+    file_write_line(9, "one");
+    file_write_line(9, "two");
+    EXPECT_EQ(size(), 0u) << "less than a block waits";
+    file_write_line(9, "three");
+    EXPECT_EQ(size(), 17u) << "a full block goes out whole";
+    file_write_bytes(9, "four");
+    file_flush(9);
+    EXPECT_EQ(size(), 21u);
+    file_write_line(9, "five");
+    file_close_range(1, 49);  // as before the start of another program
+    std::ifstream in("REPORT.PRN", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one\r\ntwo\r\nthree\r\nfourfive\r\n");
+}
+
 TEST(Files, AFailedWriteEndsTheProgramNamingTheFile) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
-    ASSERT_TRUE(file_open_text(9, "/dev/full", TextMode::Write, OpenHow::Existing));
-    try {
-        file_write_line(9, "line");
+    // Written at once, or gathered and sent as the unit closes: the failure is told either way, and the
+    // unit is closed after it.
+    for (std::size_t block : {std::size_t{0}, std::size_t{4096}}) {
+        ASSERT_TRUE(file_open_text(9, "/dev/full", TextMode::Write, OpenHow::Existing));
+        file_gather_writes(9, block);
+        try {
+            file_write_line(9, "line");
+            file_close(9);
+            ADD_FAILURE() << "the write was not refused, block " << block;
+        } catch (const Fatal& f) {
+            EXPECT_NE(std::string(f.what()).find("/dev/full"), std::string::npos) << f.what();
+        }
         file_close(9);
-        FAIL() << "the write was not refused";
-    } catch (const Fatal& f) {
-        EXPECT_NE(std::string(f.what()).find("/dev/full"), std::string::npos) << f.what();
+        EXPECT_FALSE(file_is_open(9)) << block;
     }
-    file_close(9);
 }
 
 }  // namespace

@@ -181,6 +181,49 @@ TEST_F(PrintTest, AFullPrinterEndsTheProgramNamingIt) {
     }
 }
 
+TEST_F(PrintTest, APrintFileIsWrittenInBlocksAndWholeOnceTheReportEnds) {
+    SCRSET.PRTMOD = 2;
+    Text<18> name = OPPRT(TITLES_REPORT);
+    const fs::path file = dir.path() / name.trimmed();
+    std::string written;
+    for (int i = 0; i < 8000; ++i) {
+        const std::string line = " LINE " + std::to_string(i);
+        prt_line(line);
+        written += line + "\r\n";
+    }
+    const auto part = fs::file_size(file);
+    EXPECT_GT(part, 0u) << "a long report goes out on its way";
+    EXPECT_LT(part, written.size()) << "and not a line at a time";
+    ENDPRT(name);
+    EXPECT_EQ(contents(file), written);
+}
+
+TEST_F(PrintTest, AFullDiskUnderAPrintFileEndsTheReportOrTheProgramNamingTheFile) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP();
+    SCRSET.PRTMOD = 2;
+    // The report's last block meets the full disk as the report ends: while failures are held the report
+    // stops and the failure is kept; otherwise the program ends naming the file.
+    for (bool hold : {true, false}) {
+        fs::create_symlink("/dev/full", "2E905L33.PRN");
+        prt_hold_failures(hold);
+        Text<18> name = OPPRT(TITLES_REPORT);
+        ASSERT_EQ(name.view(), "2E905L33.PRN      ");
+        prt_line(" TITLES");
+        std::string failure;
+        try {
+            ENDPRT(name);
+            if (auto held = prt_held_failure()) failure = *held;
+        } catch (const Fatal& e) {
+            EXPECT_FALSE(hold) << e.what();
+            failure = e.what();
+        }
+        prt_hold_failures(false);
+        EXPECT_NE(failure.find("cannot write 2E905L33.PRN"), std::string::npos) << hold << ": " << failure;
+        EXPECT_FALSE(prt_held_failure()) << "a failure is told once";
+        fs::remove("2E905L33.PRN");
+    }
+}
+
 TEST_F(PrintTest, APrintFileThatCannotBeMadeEndsTheProgramNamingIt) {
     SCRSET.PRTMOD = 2;
     fs::create_directory("2E905L28.PRN");  // something that is no file stands in the way
