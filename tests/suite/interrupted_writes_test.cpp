@@ -48,7 +48,7 @@ const std::vector<Writer>& writers() {
         {"the unscheduling of a day", "MAIN", {"MAIN"}, "4\r4\rU00\r", {1, 900, 1900}},
         {"the reconciliation of an hour", "MAIN", {"MAIN"}, "5\r10A0315K26202\rC\r00\r", {1, 10, 18}},
         {"the history window's move", "ZANTOR", {"ZANTOR", "2027-03-17"}, "", {1, 300, 1100}},
-        {"a pass of a run", "MURZEL", {"ZANTOR", "--when-empty", "2027-03-16"}, "", {1, 300, 700}},
+        {"a pass of a run", "MURZEL", {"ZANTOR", "--when-empty", "2027-03-16"}, "", {1, 200, 400}},
         {"the restore", "RANVOK", {"RANVOK", "A", "KDNT-FM"}, "", {1, 5, 12}},
     };
     return table;
