@@ -82,7 +82,7 @@ void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over
     if (end == RestoreEnd::CutShort) {
         [[maybe_unused]] int error = mark_rewrite(program_name() + "\n"); // its scratch files are gone
         mark_leave();
-    } else if (end == RestoreEnd::NothingReplaced && taken_over) {
+    } else if ((end == RestoreEnd::NothingReplaced || end == RestoreEnd::SomeRestored) && taken_over) {
         [[maybe_unused]] int error = mark_rewrite(*taken_over);
         mark_leave();
     } else {

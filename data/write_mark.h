@@ -43,6 +43,8 @@ std::optional<std::string> mark_restore(const std::vector<std::string>& scratch)
 enum class RestoreEnd {
     Restored,        ///< every file is back: the mark goes
     NothingReplaced, ///< the station is as it was: a mark taken over is put back, else the mark goes
+    SomeRestored,    ///< some of the archive's files are back, the rest as they were: a mark taken over is
+                     ///< put back, else the mark goes
     CutShort,        ///< some files were replaced and others not: the restore's mark stays behind, naming
                      ///< no scratch file, as those are removed
 };

@@ -218,6 +218,20 @@ TEST_F(InterruptedWrites, EveryWriterCutOffIsNamedAtEveryStartUntilARestoreAndAn
     }
 }
 
+// A restore of some files leaves the others as the interrupted program left them: the mark stays until the
+// whole archive is back.
+TEST_F(InterruptedWrites, OnlyAWholeRestoreClearsTheMark) {
+    const fs::path station = stage.root / "some";
+    copy_station(stage.scheduled(), station);
+    ChildEnd end = run(stage, {"ZANTOR", "2027-03-17"}, station, "", {"KADENTRA_KILL_AT_WRITE=ZANTOR:300"});
+    ASSERT_EQ(end.signal, SIGKILL) << describe(end);
+    end = run(stage, {"RANVOK", "A", "KDNT-FM", "11ALBUM.DAT", "11QTEST.DAT"}, station);
+    EXPECT_EQ(end.code, 0) << describe(end);
+    EXPECT_NE(end.out.find("restore every file"), std::string::npos) << end.out;
+    EXPECT_EQ(next_starts(stage, station, "ZANTOR"), "");
+    EXPECT_EQ(after_restore(stage, station), "");
+}
+
 TEST_F(InterruptedWrites, ZantorRefusesAFileItCannotReadBeforeItChangesAny) {
     constexpr long MISSING = -1, ALTERED = -2;
     struct Case {
