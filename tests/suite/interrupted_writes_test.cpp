@@ -50,6 +50,7 @@ const std::vector<Writer>& writers() {
         {"the history window's move", "ZANTOR", {"ZANTOR", "2027-03-17"}, "", {1, 300, 1100}},
         {"a pass of a run", "MURZEL", {"ZANTOR", "--when-empty", "2027-03-16"}, "", {1, 300, 700}},
         {"the restore", "RANVOK", {"RANVOK", "A", "KDNT-FM"}, "", {1, 5, 12}},
+        {"the album index's rebuild", "VOSKAT", {"VOSKAT"}, "\x1b", {1, 60, 110}},
     };
     return table;
 }
