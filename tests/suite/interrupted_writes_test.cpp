@@ -16,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/play_history.h"
-#include "data/station_files.h"
 #include "data/write_mark.h"
-#include "platform/files.h"
 #include "tests/support/child_program.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
@@ -119,12 +116,7 @@ std::string build_stage(Stage& stage) {
     ChildEnd backup = run(stage, {"kdnbkp", "KDNT-FM", "A"}, scheduled);
     if (backup.code != 0) return "the backup: " + describe(backup);
 
-    fs::current_path(scheduled);
-    OPLP();
-    IOSTN('R', SETUP);
-    stage.check.bounds = station_window().bounds;
-    file_close_range(1, MaxUnit);
-    fs::current_path(stage.root);
+    stage.check.bounds = station_bounds(scheduled);
     return "";
 }
 
