@@ -50,7 +50,7 @@ enum class RestoreEnd {
 };
 /// Ends the restore's mark as the restore ended; `taken_over` is what mark_restore returned.
 void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over);
-/// The scratch files that an interrupted restore's mark names.
+/// The scratch files that an interrupted restore's mark names: a station file's name and ".$$$", nothing else.
 std::vector<std::string> marked_scratch_files(const std::string& mark);
 
 } // namespace kad
