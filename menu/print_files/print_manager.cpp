@@ -137,9 +137,9 @@ bool lies_within(const fs::path& inner, const fs::path& outer) {
 
 /// The file that a copy of `source` to the typed destination would write, or nothing when the copy may
 /// not be made: a destination outside the station and the drive it names, a link (it may lead anywhere),
-/// a station file or the write mark in any case of its name, or the print file itself. Each part of the
-/// path is found as the directory spells it: letters arrive in upper case from the keyboard, and a
-/// directory "out" must be found when "OUT" is typed.
+/// a station file or the write mark in any case of its name, a backup archive, or the print file itself.
+/// Each part of the path is found as the directory spells it: letters arrive in upper case from the
+/// keyboard, and a directory "out" must be found when "OUT" is typed.
 std::optional<fs::path> copy_target(const std::string& to, const std::string& source) {
     auto drive = destination_drive(to);
     if (!drive) return std::nullopt;
@@ -162,6 +162,7 @@ std::optional<fs::path> copy_target(const std::string& to, const std::string& so
     const bool in_station = fs::equivalent(folder, ".", ec);
     const std::string leaf = target.filename().string();
     if (in_station && (station_file_name(leaf) || dos_match(WRITE_MARK, leaf))) return std::nullopt;
+    if (dos_match("*.ARC", leaf)) return std::nullopt;  // a backup archive, maybe the station's last good copy
     if (fs::exists(target, ec)) {
         if (fs::equivalent(target, source, ec)) return std::nullopt;
         for (const std::string& name : find_files("11*"))

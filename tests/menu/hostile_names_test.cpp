@@ -163,6 +163,10 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
         bool backup_writes = false;  // the set-up record takes the backup's date and settings
     };
     const std::string normal = "2E905L33.PRN";
+    auto backup_there = [&] {
+        std::ofstream(normal) << "the report\n";
+        std::ofstream(drive / "KTST-FM.ARC") << "the last backup\n";
+    };
     // A link in the station under the name `link`, to a file of the room that is there or not.
     auto linked = [&](const char* link, const char* to, bool there) {
         return [=, this] {
@@ -209,6 +213,8 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
         {"copy to writing.mrk", print_file(normal.c_str()), print_files, "Cwriting.mrk\r", "could not be copied"},
         {"copy to a link out of the station", linked("OUT", "KEPT.PRN", true), print_files, "COUT\r", "could not be copied"},
         {"copy to a link to nothing", linked("GONE", "NEW.PRN", false), print_files, "CGONE\r", "could not be copied"},
+        {"copy onto the backup archive", backup_there, print_files, "CA:KTST-FM.ARC\r", "could not be copied"},
+        {"copy onto the backup archive, lower case", backup_there, print_files, "Ca:ktst-fm.arc\r", "could not be copied"},
         {"copy onto itself", print_file(normal.c_str()), print_files, "C" + normal + "\r", "could not be copied"},
         {"copy to the station", print_file(normal.c_str()), print_files, "CC:\r", "could not be copied"},
         {"copy to ..\\X.PRN", print_file(normal.c_str()), print_files, "C..\\X.PRN\r", "could not be copied"},
