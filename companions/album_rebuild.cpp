@@ -8,6 +8,7 @@
 #include "data/songs.h"
 #include "data/startup.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "platform/files.h"
 #include "platform/run_main.h"
 #include "screen/fms.h"
@@ -18,6 +19,7 @@ namespace {
 
 /// Builds the index afresh; the count of songs entered, or -1 when the index filled up.
 int rebuild_album_index() {
+    StationWrite writing;  // cut off half-way, the index would lack songs without a word
     file_close(ALBUM_UNIT);
     file_delete(resolve_name("11ALBUM.DAT"));
     AlbumRecord header;

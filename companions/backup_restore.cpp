@@ -7,7 +7,7 @@
 // as the backup writes it, or names a station file twice is refused whole. Then each file is written
 // beside the one it replaces, synced, and renamed over it, so that a full disk changes no file. Nothing is
 // restored while another program holds the song file. The restore keeps the write mark while it works, and
-// once every file is back it clears the mark that an interrupted program left.
+// once every file of the archive is back it clears the mark that an interrupted program left.
 
 #include <algorithm>
 #include <cerrno>
@@ -109,13 +109,16 @@ int restore(const std::vector<std::string>& args) {
         }
         ++replaced;
     }
-    // What an earlier restore cut short left behind and this one did not write again.
-    if (interrupted)
+    // Only the whole archive mends what an interrupted program left: after some of its files the station
+    // stays marked, and what an earlier restore cut short left behind stays named.
+    const bool whole = wanted.size() == contents.members.size();
+    if (interrupted && whole)
         for (const std::string& name : marked_scratch_files(*interrupted))
             if (file_exists(name)) file_delete(resolve_name(name));
-    unmark_restore(RestoreEnd::Restored, interrupted);
+    unmark_restore(whole ? RestoreEnd::Restored : RestoreEnd::SomeRestored, interrupted);
     file_close(TUNE_UNIT);
-    std::printf("RANVOK: %d files restored from %s.ARC\n", replaced, station.c_str());
+    std::printf("RANVOK: %d files restored from %s.ARC%s\n", replaced, station.c_str(),
+                interrupted && !whole ? "; the station was interrupted in its writes: restore every file" : "");
     return arc::Done;
 }
 

@@ -1,11 +1,17 @@
 #include "data/write_mark.h"
 
+#include <string_view>
+
+#include "data/station_names.h"
 #include "platform/fatal.h"
 #include "platform/held_mark.h"
 #include "platform/process.h"
 
 namespace kad {
 namespace {
+
+// A restore's scratch file is the station file's name with this after it.
+constexpr std::string_view SCRATCH_END = ".$$$";
 
 // Writes inside writes share the outermost one's mark.
 int depth = 0;
@@ -32,9 +38,10 @@ std::string interruption_text(const std::string& mark) {
     std::string program = lines.empty() ? std::string("a program") : lines.front();
     // What to do comes first, as a message line shows no more than its width.
     std::string text = program + " was interrupted writing the station; restore it from the backup";
-    if (lines.size() > 1) {
+    std::vector<std::string> scratch = marked_scratch_files(mark);
+    if (!scratch.empty()) {
         text += " (left behind:";
-        for (std::size_t i = 1; i < lines.size(); ++i) text += " " + lines[i];
+        for (const std::string& name : scratch) text += " " + name;
         text += ")";
     }
     return text;
@@ -82,7 +89,7 @@ void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over
     if (end == RestoreEnd::CutShort) {
         [[maybe_unused]] int error = mark_rewrite(program_name() + "\n"); // its scratch files are gone
         mark_leave();
-    } else if (end == RestoreEnd::NothingReplaced && taken_over) {
+    } else if ((end == RestoreEnd::NothingReplaced || end == RestoreEnd::SomeRestored) && taken_over) {
         [[maybe_unused]] int error = mark_rewrite(*taken_over);
         mark_leave();
     } else {
@@ -91,9 +98,14 @@ void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over
 }
 
 std::vector<std::string> marked_scratch_files(const std::string& mark) {
-    std::vector<std::string> lines = lines_of(mark);
-    if (!lines.empty()) lines.erase(lines.begin());
-    return lines;
+    std::vector<std::string> lines = lines_of(mark), scratch;
+    // What a restore removes: only its own scratch files, whatever else the text may say.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& name = lines[i];
+        if (name.ends_with(SCRATCH_END) && archived_station_file(name.substr(0, name.size() - SCRATCH_END.size())))
+            scratch.push_back(name);
+    }
+    return scratch;
 }
 
 } // namespace kad

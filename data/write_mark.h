@@ -43,12 +43,14 @@ std::optional<std::string> mark_restore(const std::vector<std::string>& scratch)
 enum class RestoreEnd {
     Restored,        ///< every file is back: the mark goes
     NothingReplaced, ///< the station is as it was: a mark taken over is put back, else the mark goes
+    SomeRestored,    ///< some of the archive's files are back, the rest as they were: a mark taken over is
+                     ///< put back, else the mark goes
     CutShort,        ///< some files were replaced and others not: the restore's mark stays behind, naming
                      ///< no scratch file, as those are removed
 };
 /// Ends the restore's mark as the restore ended; `taken_over` is what mark_restore returned.
 void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over);
-/// The scratch files that an interrupted restore's mark names.
+/// The scratch files that an interrupted restore's mark names: a station file's name and ".$$$", nothing else.
 std::vector<std::string> marked_scratch_files(const std::string& mark);
 
 } // namespace kad

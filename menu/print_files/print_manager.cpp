@@ -9,6 +9,7 @@
 
 #include "data/station_files.h"
 #include "data/station_names.h"
+#include "data/write_mark.h"
 #include "platform/command.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -135,9 +136,10 @@ bool lies_within(const fs::path& inner, const fs::path& outer) {
 }
 
 /// The file that a copy of `source` to the typed destination would write, or nothing when the copy may
-/// not be made: a destination outside the station and the drive it names, a station file in any case of
-/// its name, or the print file itself. Each part of the path is found as the directory spells it: letters
-/// arrive in upper case from the keyboard, and a directory "out" must be found when "OUT" is typed.
+/// not be made: a destination outside the station and the drive it names, a link (it may lead anywhere),
+/// a station file or the write mark in any case of its name, a backup archive, or the print file itself.
+/// Each part of the path is found as the directory spells it: letters arrive in upper case from the
+/// keyboard, and a directory "out" must be found when "OUT" is typed.
 std::optional<fs::path> copy_target(const std::string& to, const std::string& source) {
     auto drive = destination_drive(to);
     if (!drive) return std::nullopt;
@@ -156,9 +158,11 @@ std::optional<fs::path> copy_target(const std::string& to, const std::string& so
     bool into = rest.empty() || rest.back() == '/' || rest.back() == '\\' || fs::is_directory(here, ec);
     fs::path target = into ? here / fs::path(source).filename() : here;
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!lies_within(folder, root)) return std::nullopt;
+    if (!lies_within(folder, root) || fs::is_symlink(target, ec)) return std::nullopt;
     const bool in_station = fs::equivalent(folder, ".", ec);
-    if (in_station && station_file_name(target.filename().string())) return std::nullopt;
+    const std::string leaf = target.filename().string();
+    if (in_station && (station_file_name(leaf) || dos_match(WRITE_MARK, leaf))) return std::nullopt;
+    if (dos_match("*.ARC", leaf)) return std::nullopt;  // a backup archive, maybe the station's last good copy
     if (fs::exists(target, ec)) {
         if (fs::equivalent(target, source, ec)) return std::nullopt;
         for (const std::string& name : find_files("11*"))

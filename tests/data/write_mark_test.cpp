@@ -187,6 +187,7 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
     } cases[] = {
         {"every file back", RestoreEnd::Restored, false, ""},
         {"nothing replaced", RestoreEnd::NothingReplaced, true, left},
+        {"some of the files back", RestoreEnd::SomeRestored, true, left},
         {"cut short between renames", RestoreEnd::CutShort, true, program_name() + "\n"},
     };
     for (const Case& c : cases) {
@@ -210,6 +211,9 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
         "11TUNE.DAT.$$$)");
     EXPECT_EQ(marked_scratch_files(mark_text()),
               (std::vector<std::string>{"11LP.DAT.$$$", "11TUNE.DAT.$$$"}));
+    // The restore removes what the mark names: only its own scratch files, whatever the text says.
+    EXPECT_EQ(marked_scratch_files("RANVOK\n11LP.DAT\n../X.$$$\n11lp.dat.$$$\nX.DAT.$$$\n11TA.DAT.$$$\n"),
+              (std::vector<std::string>{"11TA.DAT.$$$"}));
 }
 
 } // namespace

@@ -86,6 +86,18 @@ class Search : public ::testing::Test {
         CLRPOS(*e);
     }
     void TearDown() override { close_station(); }
+    /// A level 1 request of hour 1's position P, three minutes long, that falls back to category F at
+    /// level 1 once the priority has dropped to DROP - 1.
+    static std::pair<int, QPOS_SHORT> fallback_request(int p, char f, char drop) {
+        QPOS_SHORT q;
+        q.START = static_cast<Word>(120 + (p - 1) * 3);
+        q.END = static_cast<Word>(q.START + 3);
+        q.LEVEL = '1';
+        q.FALLBACK_CAT = f;
+        q.FALLBACK_LEVEL = '1';
+        q.FALLBACK_DROP = drop;
+        return {qtest_record::hour_position(1, p), q};
+    }
 };
 
 TEST_F(Search, TheHoursFormatDigitChoosesItsTablesAndABlankOrZeroMeansFormatOne) {
@@ -397,14 +409,7 @@ TEST_F(Search, APositionFallsBackToAnotherCategoryWhenItsOwnHasNoSongForIt) {
     run.positions = 2;
     run.last_hour = 1;
     run.status[1] = "A*";
-    QPOS_SHORT q;
-    q.START = 120;
-    q.END = 123;
-    q.LEVEL = '1';
-    q.FALLBACK_CAT = 'B';
-    q.FALLBACK_LEVEL = '1';
-    q.FALLBACK_DROP = '1';
-    run.requests = {{qtest_record::hour_position(1, 1), q}};
+    run.requests = {fallback_request(1, 'B', '1')};
     run.station.maxcrt = 2;
     write_engine_run(run);
     EXPECT_EQ(SCHPAS(*e).str(), "RUN PADRIM");
@@ -425,16 +430,7 @@ TEST_F(Search, TheFallbackStateStartsAnewWithEachCategory) {
     run.positions = 2;
     run.last_hour = 1;
     run.status[1] = "AC";
-    for (const auto& [p, f] : {std::pair{1, 'B'}, {2, 'D'}}) {
-        QPOS_SHORT q;
-        q.START = static_cast<Word>(120 + (p - 1) * 3);
-        q.END = static_cast<Word>(q.START + 3);
-        q.LEVEL = '1';
-        q.FALLBACK_CAT = f;
-        q.FALLBACK_LEVEL = '1';
-        q.FALLBACK_DROP = '1';
-        run.requests.emplace_back(qtest_record::hour_position(1, p), q);
-    }
+    run.requests = {fallback_request(1, 'B', '1'), fallback_request(2, 'D', '1')};
     write_engine_run(run);
     close_station();
     OPTUNE();
@@ -659,14 +655,7 @@ TEST_F(Fallbacks, TheFallbackCategoryStaysCurrentForTheRestOfTheSearch) {
     run.positions = 2;
     run.last_hour = 1;
     run.quota = {{'A', 0}};
-    QPOS_SHORT q;
-    q.START = 123;
-    q.END = 126;
-    q.LEVEL = '1';
-    q.FALLBACK_CAT = 'B';
-    q.FALLBACK_LEVEL = '1';
-    q.FALLBACK_DROP = '2';
-    run.requests = {{qtest_record::hour_position(1, 2), q}};
+    run.requests = {fallback_request(2, 'B', '2')};
     close_station();
     e = std::make_unique<Engine>();
     load();
@@ -704,17 +693,7 @@ TEST_F(Fallbacks, PositionsAFallbackTurnedOverAreSearchedForAfterItsFirstPlaceme
         run.station.maxcrt = static_cast<int>(run.station.songs.size());
         run.last_hour = 1;
         run.quota = {{'A', 0}};
-        run.requests.clear();
-        for (const auto& [p, f, drop] : {std::tuple{2, 'B', '1'}, {3, 'B', '1'}, {4, 'C', '2'}}) {
-            QPOS_SHORT q;
-            q.START = static_cast<Word>(120 + (p - 1) * 3);
-            q.END = static_cast<Word>(q.START + 3);
-            q.LEVEL = '1';
-            q.FALLBACK_CAT = f;
-            q.FALLBACK_LEVEL = '1';
-            q.FALLBACK_DROP = drop;
-            run.requests.emplace_back(qtest_record::hour_position(1, p), q);
-        }
+        run.requests = {fallback_request(2, 'B', '1'), fallback_request(3, 'B', '1'), fallback_request(4, 'C', '2')};
         close_station();
         e = std::make_unique<Engine>();
         load();

@@ -12,6 +12,7 @@
 #include "screen/day_numbers.h"
 #include "screen/text.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/file_takes.h"
 
 namespace kad {
 namespace {
@@ -35,15 +36,6 @@ class Backup : public MenuTest {
         MenuTest::TearDown();
         if (mounted) shell("umount " + mounted->string());
         unsetenv("KADENTRA_DRIVE_A");
-    }
-    /// The names of the files whose bytes differ between two takes.
-    static std::string differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
-        std::string names;
-        for (const auto& [name, bytes] : a)
-            if (!b.contains(name) || b.at(name) != bytes) names += name + " ";
-        for (const auto& [name, bytes] : b)
-            if (!a.contains(name)) names += name + " ";
-        return names;
     }
     /// Every station file's bytes.
     static std::map<std::string, std::string> station_bytes() {

@@ -163,6 +163,19 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
         bool backup_writes = false;  // the set-up record takes the backup's date and settings
     };
     const std::string normal = "2E905L33.PRN";
+    auto backup_there = [&] {
+        std::ofstream(normal) << "the report\n";
+        std::ofstream(drive / "KTST-FM.ARC") << "the last backup\n";
+    };
+    // A link in the station under the name `link`, to a file of the room that is there or not.
+    auto linked = [&](const char* link, const char* to, bool there) {
+        return [=, this] {
+            std::ofstream(normal) << "the report\n";
+            fs::remove(link);
+            if (there) std::ofstream(dir.path() / "room" / to) << "kept\n";
+            fs::create_symlink(dir.path() / "room" / to, link);
+        };
+    };
     std::vector<Row> rows = {
         // Archive members, as the listing and the restore meet them.
         {"member 11>11LP.DAT picked", [&] { put_archive(renamed_first("11>11LP.DAT")); }, menu, std::string(PICK_FIRST), "foreign file name"},
@@ -196,6 +209,12 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
         {"copy to .\\11CLOCKS.DAT", print_file(normal.c_str()), print_files, "C.\\11CLOCKS.DAT\r", "could not be copied"},
         {"copy to C:\\11FONTS.DAT", print_file(normal.c_str()), print_files, "CC:\\11FONTS.DAT\r", "could not be copied"},
         {"copy to 11RECYCZ.DAT", print_file(normal.c_str()), print_files, "C11RECYCZ.DAT\r", "could not be copied"},
+        {"copy to WRITING.MRK", print_file(normal.c_str()), print_files, "CWRITING.MRK\r", "could not be copied"},
+        {"copy to writing.mrk", print_file(normal.c_str()), print_files, "Cwriting.mrk\r", "could not be copied"},
+        {"copy to a link out of the station", linked("OUT", "KEPT.PRN", true), print_files, "COUT\r", "could not be copied"},
+        {"copy to a link to nothing", linked("GONE", "NEW.PRN", false), print_files, "CGONE\r", "could not be copied"},
+        {"copy onto the backup archive", backup_there, print_files, "CA:KTST-FM.ARC\r", "could not be copied"},
+        {"copy onto the backup archive, lower case", backup_there, print_files, "Ca:ktst-fm.arc\r", "could not be copied"},
         {"copy onto itself", print_file(normal.c_str()), print_files, "C" + normal + "\r", "could not be copied"},
         {"copy to the station", print_file(normal.c_str()), print_files, "CC:\r", "could not be copied"},
         {"copy to ..\\X.PRN", print_file(normal.c_str()), print_files, "C..\\X.PRN\r", "could not be copied"},

@@ -8,13 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/support/child_program.h"
+#include "tests/support/file_takes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -24,28 +22,6 @@ namespace fs = std::filesystem;
 
 const fs::path BIN = KADENTRA_BIN_DIR;
 constexpr int DRIVE_FULL = 3, STATION_HELD = 8;
-
-/// The bytes of every file of a directory, by name.
-std::map<std::string, std::string> files_in(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        files[entry.path().filename().string()] = bytes.str();
-    }
-    return files;
-}
-
-/// The names of the files that are not the same in both takes.
-std::string differing(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
-    std::string names;
-    for (const auto& [name, bytes] : a)
-        if (!b.contains(name) || b.at(name) != bytes) names += name + " ";
-    for (const auto& [name, bytes] : b)
-        if (!a.contains(name)) names += name + " ";
-    return names;
-}
 
 /// The sample station in station/ and an empty diskette in drive/, which drive A names.
 class ArchiveTools : public ::testing::Test {

@@ -24,9 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include "data/play_history.h"
-#include "data/station_files.h"
-#include "platform/files.h"
 #include "tests/support/child_program.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
@@ -303,12 +300,7 @@ std::string build_stage(Stage& stage) {
     if (!failed.empty()) return failed;
 
     // The checker reads the rotation words by the station's dayparts.
-    fs::current_path(scheduled);
-    OPLP();
-    IOSTN('R', SETUP);
-    stage.check.bounds = station_window().bounds;
-    file_close_range(1, MaxUnit);
-    fs::current_path(stage.root);
+    stage.check.bounds = station_bounds(scheduled);
     for (Snapshot s : {Snapshot::Scheduled, Snapshot::ForDriver, Snapshot::ForEngine}) {
         auto found = check_station(stage.snapshot(s), stage.check);
         if (!found.empty()) return stage.snapshot(s).string() + " is not sound:\n" + findings_text(found);

@@ -16,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/play_history.h"
-#include "data/station_files.h"
 #include "data/write_mark.h"
-#include "platform/files.h"
 #include "tests/support/child_program.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
@@ -50,6 +47,7 @@ const std::vector<Writer>& writers() {
         {"the history window's move", "ZANTOR", {"ZANTOR", "2027-03-17"}, "", {1, 300, 1100}},
         {"a pass of a run", "MURZEL", {"ZANTOR", "--when-empty", "2027-03-16"}, "", {1, 200, 400}},
         {"the restore", "RANVOK", {"RANVOK", "A", "KDNT-FM"}, "", {1, 5, 12}},
+        {"the album index's rebuild", "VOSKAT", {"VOSKAT"}, "\x1b", {1, 60, 110}},
     };
     return table;
 }
@@ -118,12 +116,7 @@ std::string build_stage(Stage& stage) {
     ChildEnd backup = run(stage, {"kdnbkp", "KDNT-FM", "A"}, scheduled);
     if (backup.code != 0) return "the backup: " + describe(backup);
 
-    fs::current_path(scheduled);
-    OPLP();
-    IOSTN('R', SETUP);
-    stage.check.bounds = station_window().bounds;
-    file_close_range(1, MaxUnit);
-    fs::current_path(stage.root);
+    stage.check.bounds = station_bounds(scheduled);
     return "";
 }
 
@@ -216,6 +209,20 @@ TEST_F(InterruptedWrites, EveryWriterCutOffIsNamedAtEveryStartUntilARestoreAndAn
         ChildEnd editor = run(stage, {"VERANT"}, station);
         EXPECT_TRUE(editor.code == 0 || editor.code == 2) << describe(editor);
     }
+}
+
+// A restore of some files leaves the others as the interrupted program left them: the mark stays until the
+// whole archive is back.
+TEST_F(InterruptedWrites, OnlyAWholeRestoreClearsTheMark) {
+    const fs::path station = stage.root / "some";
+    copy_station(stage.scheduled(), station);
+    ChildEnd end = run(stage, {"ZANTOR", "2027-03-17"}, station, "", {"KADENTRA_KILL_AT_WRITE=ZANTOR:300"});
+    ASSERT_EQ(end.signal, SIGKILL) << describe(end);
+    end = run(stage, {"RANVOK", "A", "KDNT-FM", "11ALBUM.DAT", "11QTEST.DAT"}, station);
+    EXPECT_EQ(end.code, 0) << describe(end);
+    EXPECT_NE(end.out.find("restore every file"), std::string::npos) << end.out;
+    EXPECT_EQ(next_starts(stage, station, "ZANTOR"), "");
+    EXPECT_EQ(after_restore(stage, station), "");
 }
 
 TEST_F(InterruptedWrites, ZantorRefusesAFileItCannotReadBeforeItChangesAny) {

@@ -8,7 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "data/play_history.h"
 #include "data/records.h"
+#include "data/station_files.h"
 #include "platform/files.h"
 
 namespace kad {
@@ -381,6 +383,17 @@ std::vector<std::string> check_station(const std::filesystem::path& dir, const C
 
 std::vector<std::string> check_open_station(const CheckOptions& options) {
     return check(read_unit(LP_UNIT, LP_RECORD), read_unit(TUNE_UNIT, TUNE_RECORD), options);
+}
+
+std::array<int, 5> station_bounds(const std::filesystem::path& dir) {
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    OPLP();
+    IOSTN('R', SETUP);
+    std::array<int, 5> bounds = station_window().bounds;
+    file_close_range(1, MaxUnit);
+    std::filesystem::current_path(back);
+    return bounds;
 }
 
 std::string findings_text(const std::vector<std::string>& findings, std::size_t most) {

@@ -22,6 +22,9 @@ struct CheckOptions {
     bool exact_plays = false;
 };
 
+/// The daypart boundaries of the station in DIR, as `CheckOptions::bounds` takes them.
+std::array<int, 5> station_bounds(const std::filesystem::path& dir);
+
 /// Checks the station whose 11LP.DAT and 11TUNE.DAT lie in DIR.
 std::vector<std::string> check_station(const std::filesystem::path& dir, const CheckOptions& options = {});
 

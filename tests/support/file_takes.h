@@ -1,0 +1,17 @@
+#pragma once
+// Takes of a directory's files, to show that a refusal or a failure left every byte as it was.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace kad {
+
+/// The bytes of every file of a directory, by name.
+std::map<std::string, std::string> files_in(const std::filesystem::path& dir);
+
+/// The names of the files that are not the same in both takes, each followed by a blank.
+std::string differing(const std::map<std::string, std::string>& a,
+                      const std::map<std::string, std::string>& b);
+
+} // namespace kad
