@@ -36,8 +36,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string interruption_text(const std::string& mark) {
     std::vector<std::string> lines = lines_of(mark);
     std::string program = lines.empty() ? std::string("a program") : lines.front();
-    // What to do comes first, as a message line shows no more than its width.
-    std::string text = program + " was interrupted writing the station; restore it from the backup";
+    // What to do comes first and short, as a message line shows no more than its width, and a refusal
+    // there still has " - Press Escape (Esc)" to follow it.
+    std::string text = program + " was interrupted writing; restore it from the backup";
     std::vector<std::string> scratch = marked_scratch_files(mark);
     if (!scratch.empty()) {
         text += " (left behind:";

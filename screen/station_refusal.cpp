@@ -15,8 +15,10 @@ namespace {
 void show_refusal(std::string_view why) {
     if (!_fms.initialised) fms_start('?');  // refused before the program's screen was set up
     end_message_hold();  // the refusal is what the operator must read before the key
-    std::string shown = std::string(why) + " - Press Escape (Esc)";
-    show_message_line(std::string_view(shown).substr(0, ScreenCols), message_attr());
+    // The way out is always seen: a refusal too long for the line gives up its end to it.
+    constexpr std::string_view way_out = " - Press Escape (Esc)";
+    std::string shown = std::string(why.substr(0, ScreenCols - way_out.size())) + std::string(way_out);
+    show_message_line(shown, message_attr());
     while (sys_read_key() != BiosKey::Esc) {
     }
     clear_message_line();

@@ -92,7 +92,7 @@ TEST_F(WriteMark, AMarkLeftBehindRefusesTheStationNamingTheProgramUntilItIsGone)
     EXPECT_EQ(refusal([] { OPLP(); }), "");
 
     leave_mark("ZANTOR\n");
-    const std::string said = "ZANTOR was interrupted writing the station; restore it from the backup";
+    const std::string said = "ZANTOR was interrupted writing; restore it from the backup";
     EXPECT_EQ(station_interruption(), said);
     EXPECT_EQ(refusal([] { OPLP(); }), said);
     // A write refuses too, before it has written anything, and leaves the mark as it was.
@@ -119,7 +119,7 @@ TEST_F(WriteMark, TheMarkOfAProgramThatStillRunsIsNoInterruptionButKeepsASecondW
 
     other.kill();
     EXPECT_EQ(station_interruption(),
-              "VERANT was interrupted writing the station; restore it from the backup");
+              "VERANT was interrupted writing; restore it from the backup");
 }
 
 TEST_F(WriteMark, WritesInsideAWriteShareItsMarkAndAnOrderlyEndClearsIt) {
@@ -207,7 +207,7 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
     leave_mark("RANVOK\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n");
     EXPECT_EQ(
         station_interruption(),
-        "RANVOK was interrupted writing the station; restore it from the backup (left behind: 11LP.DAT.$$$ "
+        "RANVOK was interrupted writing; restore it from the backup (left behind: 11LP.DAT.$$$ "
         "11TUNE.DAT.$$$)");
     EXPECT_EQ(marked_scratch_files(mark_text()),
               (std::vector<std::string>{"11LP.DAT.$$$", "11TUNE.DAT.$$$"}));

@@ -90,7 +90,7 @@ TEST_F(MainMenu, AWrongChoiceInTheTailShowsTheMenuFirst) {
 TEST_F(MainMenu, AStationThatAnInterruptedWriteLeftOpensTheMenuSayingSoWithItsRestoreInReach) {
     build();
     std::ofstream(WRITE_MARK) << "VERANT\n";
-    const std::string said = "VERANT was interrupted writing the station; restore it from the backup";
+    const std::string said = "VERANT was interrupted writing; restore it from the backup";
     // The choice in the tail is not taken: the menu waits, and says why.
     EXPECT_THROW(run(" 4"), Fatal);
     EXPECT_EQ(message().substr(0, said.size()), said) << screen();
@@ -102,6 +102,16 @@ TEST_F(MainMenu, AStationThatAnInterruptedWriteLeftOpensTheMenuSayingSoWithItsRe
     type("12\r4");
     EXPECT_THROW(run(), Fatal);
     EXPECT_NE(message().find("drive that holds the backup"), std::string::npos) << screen();
+
+    // A screen that needs the station refuses it with the way out in sight: a line too long for the
+    // message line gives up its end, here the scratch files that the menu's start named.
+    std::ofstream(WRITE_MARK) << "RANVOK\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n11CLOCKS.DAT.$$$\n";
+    key_clear_queue();
+    type("5\r");
+    EXPECT_THROW(run(), Fatal);
+    const std::string line = message();
+    EXPECT_EQ(line.substr(0, 58), "RANVOK was interrupted writing; restore it from the backup") << screen();
+    EXPECT_TRUE(line.ends_with(" - Press Escape (Esc)")) << screen();
 }
 
 TEST_F(MainMenu, TheSchedulingMenuComesBackToTheMainMenu) {

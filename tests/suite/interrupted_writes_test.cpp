@@ -134,7 +134,7 @@ class InterruptedWrites : public ::testing::Test {
 /// What the next start of each program makes of a station that `program` was cut off in; empty when all
 /// is as it must be.
 std::string next_starts(const Stage& stage, const fs::path& station, const std::string& program) {
-    const std::string said = program + " was interrupted writing the station";
+    const std::string said = program + " was interrupted writing; restore it from the backup";
     const std::string what_to_do = "restore it from the backup";
     const std::string archive = read_file(stage.drive() / "KDNT-FM.ARC");
     struct Start {
