@@ -1,7 +1,8 @@
 // VIEW: shows a print file as the printer would, without its control codes, in the user's pager
-// ($PAGER, a program and its arguments; else less, else more); without a pager the text goes to standard
-// output. Lines may be 132 columns wide: less shows them unwrapped and scrolls sideways. The PC's
-// characters are shown as they look.
+// ($PAGER, a program and its arguments; else less, else more). Without a pager the text goes to standard
+// output, unless that is a terminal, where it would scroll past unread: then the viewer fails. Lines may
+// be 132 columns wide: less shows them unwrapped and scrolls sideways. The PC's characters are shown as
+// they look.
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace kad {
 namespace {
@@ -102,6 +104,17 @@ PAGER_RUN choose_pager(std::string& note) {
     return run;
 }
 
+/// The text on standard output when that is no terminal; on a terminal it would scroll past unread, to be
+/// drawn over by the screen that started the viewer, so the viewer says why it shows nothing and fails.
+int without_pager(const std::string& text, const std::string& why) {
+    if (output_is_terminal()) {
+        std::fprintf(stderr, "VIEW: %s\n", why.c_str());
+        return 1;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
 int view(const std::string& name) {
     std::string path = resolve_name(name);
     std::ifstream in(path, std::ios::binary);
@@ -116,10 +129,8 @@ int view(const std::string& name) {
         std::fprintf(stderr, "VIEW: %s\n", note.c_str());
         text = "(" + note + ")\n" + text;  // the pager takes the screen: the note is seen on its first line
     }
-    if (pager.program.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
+    if (pager.program.empty())
+        return without_pager(text, "no pager to show " + name + " in: set PAGER, or install less or more");
     // The pager reads a copy in a directory of the viewer's own, made afresh: a name that someone else
     // already holds in the shared temporary directory (a link, say) is never written through.
     namespace fs = std::filesystem;
@@ -130,10 +141,7 @@ int view(const std::string& name) {
         std::error_code ec;
         if (fs::create_directory(tried, ec)) own = tried;
     }
-    if (own.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
+    if (own.empty()) return without_pager(text, "no room for the pager's copy of " + name);
     fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
     std::string shown = (own / (fs::path(path).stem().string() + ".txt")).string();
     std::ofstream(shown, std::ios::binary) << text;

@@ -523,6 +523,8 @@ void terminal_stop() {
 }
 
 bool terminal_present() { return mode == Mode::Terminal; }
+
+bool output_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }
 bool terminal_monochrome() {
     if (mode == Mode::Headless) return false;  // tests see the same screen whatever the environment says
     return mode == Mode::Terminal ? monochrome : wants_monochrome();

@@ -60,6 +60,8 @@ void terminal_start();
 void terminal_stop();
 /// True when the screen is drawn on a terminal.
 bool terminal_present();
+/// True when standard output is a terminal, whether or not this program draws a screen on it.
+bool output_is_terminal();
 /// True when the screen is monochrome (no colours can be shown, or the user asked for monochrome with
 /// NO_COLOR or KADENTRA_MONO).
 bool terminal_monochrome();

@@ -95,8 +95,8 @@ bool view_file(const Text<8>& name) {
     ChildResult result;
     if (!viewer.empty()) result = run_and_wait(viewer, {PRNEXT(name)});
     win_redraw_all();
-    if (result.started) return false;
-    fms_msg("VIEWNO");
+    if (result.started && result.code == 0) return false;
+    fms_msg(result.started ? "VIEWNG" : "VIEWNO");  // what the viewer wrote is gone under the redrawn list
     return true;
 }
 

@@ -186,5 +186,37 @@ TEST(ScreenReports, EscEndsTheWaitForAPrinterThatCannotBeWrittenAndTheListIsKept
     EXPECT_FALSE(fs::exists(dir.path() / "no such folder"));
 }
 
+TEST(ScreenReports, APrintFileThatCannotBeShownIsSaidOverTheList) {
+    if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    // With no pager the viewer's text would scroll past under the redrawn list; a file gone since the list
+    // was read cannot be shown either.
+    struct Case {
+        const char* name;
+        std::string environment;
+        bool removed;
+    } cases[] = {{"nopager", "PATH=" + quoted(fs::path(BIN)), false}, {"removed", "", true}};
+    const std::string not_shown = "The file could not be shown: no pager was found, or the file cannot be read";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path station = make_station(dir.path());
+        std::ofstream(station / "2E905L33.PRN", std::ios::binary) << " TITLES LIST\r\n";
+        Pane menu(dir.path(), c.name, station, BIN + "/MAIN", c.environment);
+        ASSERT_TRUE(menu.wait_for("Main menu")) << menu.screen();
+        menu.keys("10 Enter");
+        ASSERT_TRUE(menu.wait_for("TITLES LIST")) << menu.screen();
+        if (c.removed) fs::remove(station / "2E905L33.PRN");
+        menu.keys("V");
+        ASSERT_TRUE(menu.wait_row(0, not_shown)) << menu.screen();
+        EXPECT_NE(menu.row(3).find(" 3/15  9:05A TITLES LIST"), std::string::npos) << menu.screen();
+        menu.keys("Enter");
+        ASSERT_TRUE(menu.wait_for("G carry out the marks")) << menu.screen();
+        menu.keys("R");
+        ASSERT_TRUE(menu.wait_for("Your choice")) << menu.screen();
+        menu.keys("0 Enter");
+        EXPECT_EQ(menu.exit_line(), "EXIT=0") << menu.screen();
+    }
+}
+
 }  // namespace
 }  // namespace kad
