@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,54 +28,58 @@
 namespace kad {
 namespace {
 
+/// A name as a refusal quotes it.
+std::string in_quotes(const std::string& text) { return '"' + text + '"'; }
+
 int fail(arc::Result code, const std::string& why) {
     std::printf("RANVOK: %s; nothing was restored\n", why.c_str());
     return code;
 }
 
-int restore(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args[0].size() != 1) return fail(arc::Usage, "usage: RANVOK DRIVE STATION [FILE ...]");
-    const std::string station = arc::upper(args[1]);
-    if (!arc::archive_station_name(station)) return fail(arc::Usage, "\"" + args[1] + "\" cannot name an archive");
-    auto drive = drive_directory(args[0][0]);
-    if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
-    std::string path = resolve_name(station + ".ARC", *drive);
-    auto bytes = arc::read_file(path);
-    if (!bytes) return fail(arc::NoArchive, "there is no " + station + ".ARC on drive " + args[0]);
+/// Why an archive or a request is refused before any file is touched.
+struct Refusal {
+    arc::Result code;
+    std::string why;
+};
 
-    arc::Contents contents = arc::decode(*bytes);
-    if (!contents.fault.empty()) return fail(arc::Damaged, station + ".ARC cannot be trusted: " + contents.fault);
-    // The check sums cover the members' contents only: their names are checked here, all of them, before
-    // any file is touched.
+/// The check sums cover the members' contents only: their names are checked here, all of them, before any
+/// file is touched.
+std::optional<Refusal> foreign_member(const arc::Contents& contents, const std::string& station) {
     for (std::size_t i = 0; i < contents.members.size(); ++i) {
         const std::string& name = contents.members[i].name;
         if (!archived_station_file(name))
-            return fail(arc::UnsafeName, station + ".ARC holds a member named \"" + arc::shown(name) + "\", which no backup writes");
+            return Refusal{arc::UnsafeName,
+                           station + ".ARC holds a member named " + in_quotes(arc::shown(name)) + ", which no backup writes"};
         for (std::size_t j = 0; j < i; ++j)
-            if (contents.members[j].name == name) return fail(arc::Damaged, station + ".ARC names " + name + " twice");
+            if (contents.members[j].name == name) return Refusal{arc::Damaged, station + ".ARC names " + name + " twice"};
     }
+    return std::nullopt;
+}
 
-    std::vector<const arc::Member*> wanted;
+/// The members that the command line asks for, each once: every member when it names none.
+std::optional<Refusal> wanted_members(const std::vector<std::string>& args, const arc::Contents& contents,
+                                      const std::string& station, std::vector<const arc::Member*>& wanted) {
     if (args.size() == 2) {
         for (const arc::Member& m : contents.members) wanted.push_back(&m);
     } else {
         for (std::size_t i = 2; i < args.size(); ++i) {
             std::string name = arc::upper(args[i]);
             if (!arc::station_file_name(name))
-                return fail(arc::UnsafeName, "\"" + arc::shown(args[i]) + "\" is not a station file");
+                return Refusal{arc::UnsafeName, in_quotes(arc::shown(args[i])) + " is not a station file"};
             const arc::Member* found = nullptr;
             for (const arc::Member& m : contents.members)
                 if (m.name == name) found = &m;
-            if (!found) return fail(arc::NotInArchive, name + " is not in " + station + ".ARC");
+            if (!found) return Refusal{arc::NotInArchive, name + " is not in " + station + ".ARC"};
             if (std::find(wanted.begin(), wanted.end(), found) == wanted.end()) wanted.push_back(found);  // once
         }
     }
-    if (wanted.empty()) return fail(arc::NotInArchive, station + ".ARC holds no station files");
+    if (wanted.empty()) return Refusal{arc::NotInArchive, station + ".ARC holds no station files"};
+    return std::nullopt;
+}
 
-    // Held for the whole restore: the editor holds the song file alone while it works.
-    if (file_exists("11TUNE.DAT") && !file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive))
-        return fail(arc::SongsHeld, "another program is using the song file");
-
+/// Writes each wanted member beside its station file and renames it over it, under the restore's mark;
+/// the number of files replaced, or the failure, already said.
+int put_back(const std::vector<const arc::Member*>& wanted, const arc::Contents& contents, const std::string& station) {
     // The mark names the scratch files, so that a restore cut short says what it left; it replaces the mark
     // of a program that was interrupted, which a complete restore mends.
     std::vector<std::string> scratch_names;
@@ -91,7 +96,6 @@ int restore(const std::vector<std::string>& args) {
         if (int error = write_synced(scratch, m->content)) {
             discard();
             unmark_restore(RestoreEnd::NothingReplaced, interrupted);
-            file_close(TUNE_UNIT);
             if (no_room(error)) return fail(arc::DriveFull, "the station's disk is full: " + m->name + " does not fit");
             return fail(arc::ReplaceFailed, "cannot write " + m->name + ": " + file_error_text(error));
         }
@@ -102,7 +106,6 @@ int restore(const std::vector<std::string>& args) {
         if (int error = replace_with(scratch, target)) {
             discard();
             unmark_restore(replaced == 0 ? RestoreEnd::NothingReplaced : RestoreEnd::CutShort, interrupted);
-            file_close(TUNE_UNIT);
             std::printf("RANVOK: cannot replace %s: %s; %d files were restored before it\n", target.c_str(),
                         file_error_text(error).c_str(), replaced);
             return arc::ReplaceFailed;
@@ -116,10 +119,34 @@ int restore(const std::vector<std::string>& args) {
         for (const std::string& name : marked_scratch_files(*interrupted))
             if (file_exists(name)) file_delete(resolve_name(name));
     unmark_restore(whole ? RestoreEnd::Restored : RestoreEnd::SomeRestored, interrupted);
-    file_close(TUNE_UNIT);
     std::printf("RANVOK: %d files restored from %s.ARC%s\n", replaced, station.c_str(),
                 interrupted && !whole ? "; the station was interrupted in its writes: restore every file" : "");
     return arc::Done;
+}
+
+int restore(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[0].size() != 1) return fail(arc::Usage, "usage: RANVOK DRIVE STATION [FILE ...]");
+    const std::string station = arc::upper(args[1]);
+    if (!arc::archive_station_name(station)) return fail(arc::Usage, in_quotes(args[1]) + " cannot name an archive");
+    auto drive = drive_directory(args[0][0]);
+    if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
+    std::string path = resolve_name(station + ".ARC", *drive);
+    auto bytes = arc::read_file(path);
+    if (!bytes) return fail(arc::NoArchive, "there is no " + station + ".ARC on drive " + args[0]);
+
+    arc::Contents contents = arc::decode(*bytes);
+    if (!contents.fault.empty()) return fail(arc::Damaged, station + ".ARC cannot be trusted: " + contents.fault);
+    std::vector<const arc::Member*> wanted;
+    auto refused = foreign_member(contents, station);
+    if (!refused) refused = wanted_members(args, contents, station, wanted);
+    if (refused) return fail(refused->code, refused->why);
+
+    // Held for the whole restore: the editor holds the song file alone while it works.
+    if (file_exists("11TUNE.DAT") && !file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive))
+        return fail(arc::SongsHeld, "another program is using the song file");
+    const int result = put_back(wanted, contents, station);
+    file_close(TUNE_UNIT);
+    return result;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The names of the station's own files: what a backup carries, what a restore may put back, and what no
-// copy of a print file may replace.
+// copy of a print file may replace; and the archive tools' exit codes, which the menu turns into its words.
 
 #include <string_view>
 
@@ -13,5 +13,24 @@ bool station_file_name(std::string_view name);
 /// True for a station file's name as a backup writes it into an archive: in upper case. A restore puts
 /// back nothing else.
 bool archived_station_file(std::string_view name);
+
+namespace arc {
+
+/// The exit codes of the archive tools (kdnbkp, RANVOK), which the menu turns into its messages.
+enum Result : int {
+    Done = 0,
+    Usage = 1,         ///< wrong arguments, or a station name that is no plain name
+    DriveUnusable = 2, ///< no directory behind the drive, or it cannot be written (read-only)
+    DriveFull = 3,     ///< the archive does not fit on the drive; for a restore, the station's disk is full
+    StationUnread = 4, ///< a station file could not be read
+    NoArchive = 5,     ///< no archive of that name on the drive
+    Damaged = 6,       ///< the archive is cut short or altered
+    UnsafeName = 7,    ///< a member's name is no station file's, or could reach outside the station directory
+    SongsHeld = 8,     ///< another program holds the song file (a backup: any station file)
+    NotInArchive = 9,  ///< a file asked for is not in the archive
+    ReplaceFailed = 10,///< a station file could not be replaced
+};
+
+}  // namespace arc
 
 }  // namespace kad

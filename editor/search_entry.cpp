@@ -28,18 +28,16 @@ struct Entry {
     bool refused = false;
 };
 
-/// The step's prompt, unless the step is asked again after a refusal that the operator has still to read.
-void prompt(Entry& e, const char* name) {
-    if (!e.refused) fms_msg(Text<6>(name));
-    e.refused = false;
-}
-
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-// Blanks a field of line n for a new entry: the entry starts empty.
-std::string blanked(const char* field, int n) {
+/// One entry of the search into a field of line n, which starts empty: the step's prompt first, unless
+/// the step is asked again after a refusal that the operator has still to read. The key that left it.
+Action ask(Entry& e, const char* prompt, const char* field, int n, std::string& typed) {
+    if (!e.refused) fms_msg(Text<6>(prompt));
+    e.refused = false;
     put_main("", field, n);
-    return {};
+    typed.clear();
+    return fms_edit_in(typed, Text<6>(field), n, "VERANT");
 }
 
 // The cart that a number or an album label names; 0 for none, -1 for "no cart typed".
@@ -72,9 +70,8 @@ void start_search(Editor& ed) {
 
 // A cart number or an album label; a blank entry, or a number below 1, goes on to the category.
 Step cart_step(Editor& ed, int n, Entry& e) {
-    prompt(e, "ENTCRT");
-    std::string typed = blanked("ALBUM", n);
-    Action a = fms_edit_in(typed, F("ALBUM"), n, "VERANT");
+    std::string typed;
+    Action a = ask(e, "ENTCRT", "ALBUM", n, typed);
     if (a == Action::Enter || a == Action::Escape) return Step::Done;
     if (blank(typed)) return Step::Category;
     Cart cart = typed_cart(typed, n, a);
@@ -93,9 +90,8 @@ Step cart_step(Editor& ed, int n, Entry& e) {
 
 // A category letter with an optional list code: the walk starts at the head of that list.
 Step category_step(Editor& ed, int n, Entry& e) {
-    prompt(e, "ENTCAT");
-    std::string typed = blanked("CLP", n);
-    Action a = fms_edit_in(typed, F("CLP"), n, "VERANT");
+    std::string typed;
+    Action a = ask(e, "ENTCAT", "CLP", n, typed);
     if (a == Action::Enter) return Step::Done;
     if (a == Action::Escape) return Step::Cart;
     typed.resize(3, ' ');
@@ -118,9 +114,8 @@ Step category_step(Editor& ed, int n, Entry& e) {
 
 // Words of a title: the matching songs become the song list.
 Step title_step(Editor& ed, int n, Entry& e) {
-    prompt(e, "ENTTIT");
-    std::string typed = blanked("TITLE", n);
-    Action a = fms_edit_in(typed, F("TITLE"), n, "VERANT");
+    std::string typed;
+    Action a = ask(e, "ENTTIT", "TITLE", n, typed);
     if (a == Action::Enter) return Step::Done;
     if (a == Action::Escape) return Step::Category;
     if (blank(typed)) return Step::Artist;
@@ -143,9 +138,8 @@ Step title_step(Editor& ed, int n, Entry& e) {
 
 // Words of an artist's name: the songs of at most nine matching artists become the song list.
 Step artist_step(Editor& ed, int n, Entry& e) {
-    prompt(e, "ENTART");
-    std::string typed = blanked("ARTIST", n);
-    Action a = fms_edit_in(typed, F("ARTIST"), n, "VERANT");
+    std::string typed;
+    Action a = ask(e, "ENTART", "ARTIST", n, typed);
     // Esc steps back to the title, however little was typed.
     if (a == Action::Escape) return Step::Title;
     if (a == Action::Enter || blank(typed)) return Step::Done;

@@ -15,8 +15,6 @@
 namespace kad {
 namespace {
 
-constexpr int NotFound = 127;
-
 bool same_word(std::string_view a, std::string_view b) {
     auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     if (a.size() != b.size()) return false;
@@ -181,7 +179,7 @@ int print_command(const CommandLine& cmd) {
 
 int program_command(const CommandLine& cmd) {
     std::string program = find_program(cmd.name);
-    if (program.empty()) return NotFound;
+    if (program.empty()) return CommandNotFound;
     std::vector<std::string> args;
     for (const auto& w : cmd.words) {
         bool drive = !cmd.plain && w.size() >= 2 && w[1] == ':' &&
@@ -195,7 +193,7 @@ int program_command(const CommandLine& cmd) {
         output = OutputTo{*to, cmd.append};
     }
     ChildResult r = run_and_wait(program, args, output);
-    return r.started ? r.code : NotFound;
+    return r.started ? r.code : CommandNotFound;
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ CommandLine plain_command(std::string name, std::vector<std::string> words, std:
 /// Splits a command line into the command, its words and the output redirection.
 CommandLine parse_command_line(std::string_view line);
 
+/// The result of a command that names no command of the processor and no program that can be run.
+constexpr int CommandNotFound = 127;
+
 /// Runs a command of the command processor ("PRINT 2E905L33.PRN >NUL"); its result, 0 = done.
 int command_processor(std::string_view command);
 /// Runs a command already taken apart, a plain one among them; its result, 0 = done.

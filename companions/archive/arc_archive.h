@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/station_names.h"
 #include "platform/bytes.h"
 
 namespace kad::arc {
@@ -63,20 +64,5 @@ std::optional<std::vector<Byte>> read_file(const std::string& path);
 
 /// The names, upper-cased, as the archive keeps them.
 std::string upper(std::string_view text);
-
-/// The exit codes of the archive tools, which the menu turns into its messages.
-enum Result : int {
-    Done = 0,
-    Usage = 1,         ///< wrong arguments, or a station name that is no plain name
-    DriveUnusable = 2, ///< no directory behind the drive, or it cannot be written (read-only)
-    DriveFull = 3,     ///< the archive does not fit on the drive
-    StationUnread = 4, ///< a station file could not be read
-    NoArchive = 5,     ///< no archive of that name on the drive
-    Damaged = 6,       ///< the archive is cut short or altered
-    UnsafeName = 7,    ///< a member's name could reach outside the station directory
-    SongsHeld = 8,     ///< another program holds the song file (a backup: any station file)
-    NotInArchive = 9,  ///< a file asked for is not in the archive
-    ReplaceFailed = 10,///< a station file could not be replaced
-};
 
 }  // namespace kad::arc

@@ -25,7 +25,6 @@ constexpr Byte SELECTED = 0x7F, UNSELECTED = 0x1F, CURRENT = 0x70;
 
 const Command RESTART_MENU("RUN MAIN ");
 const Command AFTER_RESTORE("PELMIX MAIN");
-constexpr int FOREIGN_NAME = 7;  // the archive tools' result for a member that is no station file
 
 /// Which archive tool failed: a full disk is the diskette's for a backup and the station's for a restore.
 enum class Tool { Backup, Restore };
@@ -33,17 +32,17 @@ enum class Tool { Backup, Restore };
 /// What the archive tools' exit codes mean to the operator.
 std::string tool_failure(int code, Tool tool) {
     switch (code) {
-    case 1: return "the station name cannot name an archive";
-    case 2: return "drive cannot be written";
-    case 3: return tool == Tool::Backup ? "drive is full" : "the station's disk is full";
-    case 4: return "a station file cannot be read";
-    case 5: return "no archive on the drive";
-    case 6: return "archive cut short or altered";
-    case 7: return "archive holds a foreign file name";
-    case 8: return "station in use by another program";
-    case 9: return "a chosen file is not in the archive";
-    case 10: return "a station file cannot be replaced";
-    case 127: return "the archive tool is missing";
+    case arc::Usage: return "the station name cannot name an archive";
+    case arc::DriveUnusable: return "drive cannot be written";
+    case arc::DriveFull: return tool == Tool::Backup ? "drive is full" : "the station's disk is full";
+    case arc::StationUnread: return "a station file cannot be read";
+    case arc::NoArchive: return "no archive on the drive";
+    case arc::Damaged: return "archive cut short or altered";
+    case arc::UnsafeName: return "archive holds a foreign file name";
+    case arc::SongsHeld: return "station in use by another program";
+    case arc::NotInArchive: return "a chosen file is not in the archive";
+    case arc::ReplaceFailed: return "a station file cannot be replaced";
+    case CommandNotFound: return "the archive tool is missing";
     default: return "the archive tool failed (" + std::to_string(code) + ")";
     }
 }
@@ -223,7 +222,7 @@ std::optional<Command> bak_restore_cmd(char drive, const std::vector<std::string
     }
     for (const std::string& name : names) {
         if (!archived_station_file(name)) {
-            msg_wait_esc("NOT RESTORED: " + tool_failure(FOREIGN_NAME, Tool::Restore));
+            msg_wait_esc("NOT RESTORED: " + tool_failure(arc::UnsafeName, Tool::Restore));
             return std::nullopt;
         }
     }
@@ -269,7 +268,7 @@ std::optional<Command> bak_restore_pick(char drive) {
         fms_msg_wait("UNABLE");
     } else if (!std::all_of(sel.names.begin(), sel.names.end(), archived_station_file)) {
         // A listed name that no backup writes: the archive is refused before any of it is chosen.
-        msg_wait_esc("NOT RESTORED: " + tool_failure(FOREIGN_NAME, Tool::Restore));
+        msg_wait_esc("NOT RESTORED: " + tool_failure(arc::UnsafeName, Tool::Restore));
     } else {
         sel.selected.assign(sel.names.size(), 0);
         auto row_attr = [&](int item) { return sel.selected[static_cast<std::size_t>(item)] ? SELECTED : UNSELECTED; };

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/file_takes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_pane.h"
 
@@ -21,20 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double PATIENCE = 60;  // seconds; a loaded machine gets a generous time
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::map<std::string, std::string> station_files(const fs::path& station) {
-    std::map<std::string, std::string> files;
-    for (const auto& f : fs::directory_iterator(station))
-        if (f.path().filename().string().starts_with("11")) files[f.path().filename().string()] = read_file(f.path());
-    return files;
-}
 
 std::string quoted(const fs::path& p) {
     std::string q = "'";
@@ -146,17 +133,24 @@ TEST(Refusals, WhileTheEditorHoldsTheStationEveryEntryThatNeedsItGoesBackToItsMe
     EXPECT_TRUE(station_files(station) == before) << "a station file changed";
 }
 
+// From the main menu to the category sequence list of category A, printed as element 1 asks; false
+// when a screen on the way does not come.
+bool print_sequence_list(Pane& menu) {
+    if (!menu.wait_for("Main menu")) return false;
+    menu.keys("4 Enter");
+    if (!menu.wait_for("Category sequence list")) return false;
+    menu.keys("5");
+    if (!menu.wait_for("Category sequence list ─")) return false;
+    menu.keys("A 1");
+    return true;
+}
+
 TEST(ScreenReports, AReportOnTheScreenWaitsAtItsEndUnderTheMessageLineAndTheScreenComesBack) {
     if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
     const fs::path station = make_station(dir.path(), {{"print mode", "0"}});
     Pane menu(dir.path(), "report", station, BIN + "/MAIN", "");
-    ASSERT_TRUE(menu.wait_for("Main menu")) << menu.screen();
-    menu.keys("4 Enter");
-    ASSERT_TRUE(menu.wait_for("Category sequence list")) << menu.screen();
-    menu.keys("5");
-    ASSERT_TRUE(menu.wait_for("Category sequence list ─")) << menu.screen();
-    menu.keys("A 1");
+    ASSERT_TRUE(print_sequence_list(menu)) << menu.screen();
     ASSERT_TRUE(menu.wait_row(0, "END OF REPORT - Press Escape (Esc)")) << menu.screen();
     // The list's last element stands on the bottom row, and none of the screen it covers shows through.
     EXPECT_TRUE(std::regex_match(menu.row(24), std::regex(" +[0-9]+    [A-Z].*"))) << menu.screen();
@@ -173,12 +167,7 @@ TEST(ScreenReports, EscEndsTheWaitForAPrinterThatCannotBeWrittenAndTheListIsKept
     const fs::path station = make_station(dir.path(), {{"print mode", "1"}, {"printer", "1"}});
     Pane menu(dir.path(), "printer", station, BIN + "/MAIN",
               "KADENTRA_PRINTER=" + quoted(dir.path() / "no such folder" / "prn"));
-    ASSERT_TRUE(menu.wait_for("Main menu")) << menu.screen();
-    menu.keys("4 Enter");
-    ASSERT_TRUE(menu.wait_for("Category sequence list")) << menu.screen();
-    menu.keys("5");
-    ASSERT_TRUE(menu.wait_for("Category sequence list ─")) << menu.screen();
-    menu.keys("A 1");
+    ASSERT_TRUE(print_sequence_list(menu)) << menu.screen();
     ASSERT_TRUE(menu.wait_row(0, "Error on PRN: Please check your printer - Press Escape (Esc)")) << menu.screen();
     menu.keys("Escape");
     ASSERT_TRUE(menu.wait_row(0, "PRINTER NOT READY, REPORT KEPT AS PRINT FILE 2E905L22")) << menu.screen();

@@ -25,6 +25,7 @@
 #include "data/station_files.h"
 #include "platform/files.h"
 #include "screen/text.h"
+#include "tests/support/file_takes.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_pane.h"
@@ -37,22 +38,6 @@ namespace fs = std::filesystem;
 constexpr const char* NOW = "2027-03-15T09:05:42";  // a Monday; the run schedules Tuesday 16 March
 constexpr double SLOW = 240;                        // a scheduling run on a loaded machine, sanitizers on
 constexpr double SCREEN = 60;                       // any other screen
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/// Every station file (11*), by name, with its bytes.
-std::map<std::string, std::string> station_files(const fs::path& station) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(station))
-        if (entry.is_regular_file() && entry.path().filename().string().rfind("11", 0) == 0)
-            files[entry.path().filename().string()] = read_file(entry.path());
-    return files;
-}
 
 /// The newest print file of a report number, by name (the names sort by their time).
 fs::path newest_print(const fs::path& station, int report) {

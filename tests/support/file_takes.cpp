@@ -5,14 +5,25 @@
 
 namespace kad {
 
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        files[entry.path().filename().string()] = bytes.str();
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files[entry.path().filename().string()] = read_file(entry.path());
+    return files;
+}
+
+std::map<std::string, std::string> station_files(const std::filesystem::path& station) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(station))
+        if (entry.is_regular_file() && entry.path().filename().string().starts_with("11"))
+            files[entry.path().filename().string()] = read_file(entry.path());
     return files;
 }
 

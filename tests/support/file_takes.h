@@ -7,8 +7,14 @@
 
 namespace kad {
 
+/// The bytes of one file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
 /// The bytes of every file of a directory, by name.
 std::map<std::string, std::string> files_in(const std::filesystem::path& dir);
+
+/// The bytes of every station file (11*) of a station directory, by name.
+std::map<std::string, std::string> station_files(const std::filesystem::path& station);
 
 /// The names of the files that are not the same in both takes, each followed by a blank.
 std::string differing(const std::map<std::string, std::string>& a,
