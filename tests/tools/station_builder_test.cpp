@@ -93,6 +93,22 @@ std::string bytes_of(const fs::path& file) {
     return s.str();
 }
 
+// What the builder says of the sample's text with one file replaced, in a directory of its own; it must
+// refuse the text and write no station.
+std::string refusal(const std::string& file, const std::string& body) {
+    TempDir tmp;
+    auto text = write_text("text", {{file, body}});
+    std::string said = file + " built: " + body;
+    try {
+        station::build_station(text, "st");
+        ADD_FAILURE() << said;
+    } catch (const Fatal& e) {
+        said = e.what();
+    }
+    EXPECT_FALSE(fs::exists("st")) << said;
+    return said;
+}
+
 TEST(StationBuilder, ListsRunInFileOrderWithPacketsInPlaceOfTheirFirstSong) {
     TempDir tmp;
     station::build_station(write_text("text"), "st");
@@ -326,15 +342,8 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
          "themes.txt:2: holds \"\xe2\x82\xac\" (U+20AC), a character that the PC's character set lacks"},
     };
     for (const auto& c : cases) {
-        TempDir tmp;
-        auto text = write_text("text", {{c.file, c.body}});
-        try {
-            station::build_station(text, "st");
-            ADD_FAILURE() << c.file << " built: " << c.body;
-        } catch (const Fatal& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-        }
-        EXPECT_FALSE(fs::exists("st")) << c.message;
+        const std::string said = refusal(c.file, c.body);
+        EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
     }
 }
 
@@ -367,17 +376,7 @@ TEST(StationBuilder, ATextThatTheStationCannotKeepIsNamedWithItsPlace) {
         {"songs.tsv", header + "1\t" + std::string(5000, 'T') + "\tANN\tA\t1\t3:00\n",
          "songs.tsv:2: the title is longer than 24 characters: \"" + std::string(40, 'T') + "...\" (5000 characters)"},
     };
-    for (const auto& c : cases) {
-        TempDir tmp;
-        auto text = write_text("text", {{c.file, c.body}});
-        try {
-            station::build_station(text, "st");
-            ADD_FAILURE() << c.file << " built: " << c.body;
-        } catch (const Fatal& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_FALSE(fs::exists("st")) << c.message;
-    }
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.file, c.body), c.message);
 }
 
 TEST(StationBuilder, TheSampleBuilds) {
