@@ -46,9 +46,10 @@ std::string interruption_text(const std::string& mark) {
     for (std::size_t i = 1; i < lines.size(); ++i)
         if (lines[i].starts_with(ERROR_LINE)) error = lines[i].substr(ERROR_LINE.size());
     // What to do comes first and short, as a message line shows no more than its width, and a refusal
-    // there still has " - Press Escape (Esc)" to follow it.
-    std::string text = error ? program + " could not finish writing (" + *error + "); restore it from the backup"
-                             : program + " was interrupted writing; restore it from the backup";
+    // there still has " - Press Escape (Esc)" to follow it; the error comes after, as it may be long.
+    std::string text = program + (error ? " could not finish writing" : " was interrupted writing") +
+                       "; restore it from the backup";
+    if (error) text += " (" + *error + ")";
     std::vector<std::string> scratch = marked_scratch_files(mark);
     if (!scratch.empty()) {
         text += " (left behind:";

@@ -135,7 +135,7 @@ TEST_F(WriteMark, WritesInsideAWriteShareItsMarkAndAnOrderlyEndClearsIt) {
 
 TEST_F(WriteMark, AnErrorAfterARecordIsRewrittenLeavesTheMarkNamingItAndOneBeforeClearsIt) {
     const std::string program = program_name();
-    const std::string restore = "; restore it from the backup";
+    const std::string failed = program + " could not finish writing; restore it from the backup";
     auto rewrite_a_record = [] {
         ASSERT_TRUE(file_open(LP_UNIT, "11LP.DAT", 512, OpenHow::Existing));
         file_write(LP_UNIT, 1, std::vector<Byte>(512, Byte{1}));
@@ -149,14 +149,14 @@ TEST_F(WriteMark, AnErrorAfterARecordIsRewrittenLeavesTheMarkNamingItAndOneBefor
         {"a full disk before any record", false, [] { throw WriteFailed("cannot write 11LP.DAT", ENOSPC); }, ""},
         {"a damaged file before any record", false, [] { fatal("11TUNE.DAT is damaged"); }, ""},
         {"a full disk after a record", true, [] { throw WriteFailed("cannot write 11LP.DAT", ENOSPC); },
-         program + " could not finish writing (No space left on device)" + restore},
+         failed + " (No space left on device)"},
         {"a file-size limit in a write inside the write", true,
          [] { station_write([] { throw WriteFailed("cannot write 11LP.DAT", EFBIG); }); },
-         program + " could not finish writing (File too large)" + restore},
+         failed + " (File too large)"},
         {"a damaged file after a record", true, [] { fatal("11TUNE.DAT is damaged"); },
-         program + " could not finish writing (11TUNE.DAT is damaged)" + restore},
+         failed + " (11TUNE.DAT is damaged)"},
         {"an internal error after a record", true, [] { throw std::out_of_range("day 40"); },
-         program + " could not finish writing (internal error: day 40)" + restore},
+         failed + " (internal error: day 40)"},
         // A signal ends a program at a wait for a key or a start, between whole writes.
         {"SIGTERM after a record", true, [] { fatal("ended on request (SIGTERM)", ExitCode::Terminated); }, ""},
         {"SIGHUP after a record", true, [] { fatal("ended: hung up (SIGHUP)", ExitCode::Hangup); }, ""},
