@@ -160,10 +160,11 @@ std::optional<std::string> switch_for_this_program(const char* name) {
 
 // The write at which the failure switch starts to fail writes, and with what errno; 0 and 0 when it is off.
 struct FailAt {
-    long write = 0;
-    int error = 0;
+    long write = 0; ///< the first write that fails
+    int error = 0;  ///< the errno it fails with
 };
 
+// What KADENTRA_FAIL_AT_WRITE asks of this program: "n:ERROR", an unknown error failing nothing.
 FailAt failure_switch() {
     auto rest = switch_for_this_program("KADENTRA_FAIL_AT_WRITE");
     if (!rest) return {};
