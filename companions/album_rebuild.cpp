@@ -19,21 +19,26 @@ namespace {
 
 /// Builds the index afresh; the count of songs entered, or -1 when the index filled up.
 int rebuild_album_index() {
-    StationWrite writing;  // cut off half-way, the index would lack songs without a word
-    file_close(ALBUM_UNIT);
-    file_delete(resolve_name("11ALBUM.DAT"));
-    AlbumRecord header;
-    OPALB('N', header);
     int entered = 0;
-    for (Cart cart = 1; cart <= SETUP.MAXCRT; ++cart) {
-        SONG song;
-        IOTUNE('R', cart, song);
-        if (!is_song(cart, song) || song.ALBCOD.str() == "    ") continue;
-        Cart found = 0;
-        if (!ALBIDX('A', found, song.ALBCOD, song.ALBSUB, static_cast<Word>(cart))) return -1;
-        ++entered;
-    }
-    file_close(ALBUM_UNIT);
+    // Cut off half-way, the index would lack songs without a word.
+    station_write([&] {
+        file_close(ALBUM_UNIT);
+        file_delete(resolve_name("11ALBUM.DAT"));
+        AlbumRecord header;
+        OPALB('N', header);
+        for (Cart cart = 1; cart <= SETUP.MAXCRT; ++cart) {
+            SONG song;
+            IOTUNE('R', cart, song);
+            if (!is_song(cart, song) || song.ALBCOD.str() == "    ") continue;
+            Cart found = 0;
+            if (!ALBIDX('A', found, song.ALBCOD, song.ALBSUB, static_cast<Word>(cart))) {
+                entered = -1;
+                return;
+            }
+            ++entered;
+        }
+        file_close(ALBUM_UNIT);
+    });
     return entered;
 }
 

@@ -114,11 +114,10 @@ int zantor() {
         return 0;
     }
     check_run_inputs();
-    {
-        StationWrite writing;
+    station_write([&] {
         move_window(day);
         write_run_file(day, options);
-    }
+    });
     run_program(Command("RUN PADRIM"));
     return 0;
 }

@@ -230,21 +230,22 @@ HourChange HRCHG(HourUpdate& work, int base, DayGrid& grid, const HourCarts& new
     HourCarts old_carts{};
     for (int p = 1; p <= POSITIONS; ++p) old_carts[p - 1] = grid.at(p, hour);
     if (old_carts == new_carts) return HourChange::Unchanged;
-    StationWrite writing;
-    for (int p = 1; p <= POSITIONS; ++p) grid.at(p, hour) = new_carts[p - 1];
-    IODAY('W', work.current.year, work.current.month, work.current.day, grid, tables);
+    station_write([&] {
+        for (int p = 1; p <= POSITIONS; ++p) grid.at(p, hour) = new_carts[p - 1];
+        IODAY('W', work.current.year, work.current.month, work.current.day, grid, tables);
 
-    const HourDifference diff = DIFFHR(old_carts, new_carts);
-    IO8889('R', work.splist);
-    for (int p = POSITIONS; p >= 1; --p)
-        if (diff.removed[p] != 0) UNPLAY(work, diff.removed[p], time_of(base, p));
-    move_history_words(work, base, hour, new_carts, diff);
-    MOVPLY(work, base, diff);
-    follow_moved_plays(work, base, diff.moved);
-    for (int p = 1; p <= POSITIONS; ++p)
-        if (diff.added[p] != 0) PLAYHR(work, diff.added[p], time_of(base, p));
-    IO8889('W', work.splist);
-    IOLIST('W', work.lists);
+        const HourDifference diff = DIFFHR(old_carts, new_carts);
+        IO8889('R', work.splist);
+        for (int p = POSITIONS; p >= 1; --p)
+            if (diff.removed[p] != 0) UNPLAY(work, diff.removed[p], time_of(base, p));
+        move_history_words(work, base, hour, new_carts, diff);
+        MOVPLY(work, base, diff);
+        follow_moved_plays(work, base, diff.moved);
+        for (int p = 1; p <= POSITIONS; ++p)
+            if (diff.added[p] != 0) PLAYHR(work, diff.added[p], time_of(base, p));
+        IO8889('W', work.splist);
+        IOLIST('W', work.lists);
+    });
     return HourChange::Applied;
 }
 

@@ -1,9 +1,12 @@
 #include "data/write_mark.h"
 
+#include <algorithm>
+#include <exception>
 #include <string_view>
 
 #include "data/station_names.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "platform/held_mark.h"
 #include "platform/process.h"
 
@@ -15,6 +18,9 @@ constexpr std::string_view SCRATCH_END = ".$$$";
 
 // Writes inside writes share the outermost one's mark.
 int depth = 0;
+
+// The line of a mark that names the error a write ended in.
+constexpr std::string_view ERROR_LINE = "error: ";
 
 // The lines of a mark's text that hold anything.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -36,9 +42,14 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string interruption_text(const std::string& mark) {
     std::vector<std::string> lines = lines_of(mark);
     std::string program = lines.empty() ? std::string("a program") : lines.front();
+    std::optional<std::string> error;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].starts_with(ERROR_LINE)) error = lines[i].substr(ERROR_LINE.size());
     // What to do comes first and short, as a message line shows no more than its width, and a refusal
-    // there still has " - Press Escape (Esc)" to follow it.
-    std::string text = program + " was interrupted writing; restore it from the backup";
+    // there still has " - Press Escape (Esc)" to follow it; the error comes after, as it may be long.
+    std::string text = program + (error ? " could not finish writing" : " was interrupted writing") +
+                       "; restore it from the backup";
+    if (error) text += " (" + *error + ")";
     std::vector<std::string> scratch = marked_scratch_files(mark);
     if (!scratch.empty()) {
         text += " (left behind:";
@@ -60,9 +71,41 @@ void refuse_interrupted() {
     if (auto why = station_interruption()) throw StationRefused(*why);
 }
 
-StationWrite::StationWrite() {
+namespace {
+
+// The error that a write ended in, on one line for its mark; nothing for an end that leaves the station
+// whole: Ctrl-C, SIGTERM and SIGHUP end a program only at a wait for a key or a program start.
+std::optional<std::string> error_of(const Fatal& failure) {
+    switch (failure.code) {
+    case ExitCode::Hangup:
+    case ExitCode::Interrupted:
+    case ExitCode::Terminated: return std::nullopt;
+    default: break;
+    }
+    if (const auto* write = dynamic_cast<const WriteFailed*>(&failure)) return file_error_text(write->error);
+    return failure.what();
+}
+
+// Ends the mark of a write: cleared when the write is complete or changed nothing, else left behind naming
+// the error, so that every start refuses the half-written station until a restore.
+void end_write(const std::optional<std::string>& error) {
+    depth = 0;
+    if (!error || !mark_changes()) {
+        mark_clear();
+        return;
+    }
+    std::string line = *error;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    // A mark that cannot be rewritten still names the program, which refuses the station as well.
+    [[maybe_unused]] int failed = mark_rewrite(program_name() + "\n" + std::string(ERROR_LINE) + line + "\n");
+    mark_leave();
+}
+
+} // namespace
+
+void station_write(const std::function<void()>& work) {
     if (depth > 0) {
-        ++depth;
+        work();
         return;
     }
     MarkResult result = mark_take(WRITE_MARK, program_name() + "\n", false);
@@ -70,10 +113,19 @@ StationWrite::StationWrite() {
     if (result.how == MarkTaken::Left) throw StationRefused(interruption_text(result.left));
     // On a full disk the records are still rewritten in place, as they always could be, but unmarked.
     depth = 1;
-}
-
-StationWrite::~StationWrite() {
-    if (--depth == 0) mark_clear();
+    try {
+        work();
+    } catch (const Fatal& failure) {
+        end_write(error_of(failure));
+        throw;
+    } catch (const std::exception& e) {
+        end_write(std::string("internal error: ") + e.what());
+        throw;
+    } catch (...) {
+        end_write("ended before the write was complete");
+        throw;
+    }
+    end_write(std::nullopt);
 }
 
 std::optional<std::string> mark_restore(const std::vector<std::string>& scratch) {

@@ -2,12 +2,17 @@
 // The write mark: while a program rewrites station records it keeps a small file in the station, WRITING.MRK,
 // that names it. The records are rewritten in place, so a program killed in the middle (a power cut, a
 // SIGKILL) leaves the station half-written; its mark stays behind and every later start says so, until
-// a restore from the backup puts the files back and clears it. An orderly end clears the mark, and the
-// mark of a program that still runs means only that the station is in use.
+// a restore from the backup puts the files back and clears it. A write that ends in an error (a full disk,
+// a file-size limit, a failing disk, a damaged file) after it has changed a station file leaves its mark
+// too, naming the error. A write that is complete clears the mark, as does one whose error came before it
+// changed anything, or that ends on Ctrl-C, SIGTERM or SIGHUP, which end a program only between whole
+// writes. The mark of a program that still runs means only that the station is in use.
 //
 // The file holds the program's name on its first line and, for a restore, the scratch files it writes on
-// the lines after. Its name does not begin with "11", so no backup archive holds it.
+// the lines after; a write that failed adds a line with the error. Its name does not begin with "11", so no
+// backup archive holds it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,17 +29,12 @@ std::optional<std::string> station_interruption();
 /// Ends the program with StationRefused when an interrupted program's mark is in the station.
 void refuse_interrupted();
 
-/// Marks the station as being written by this program from construction to destruction; a write inside
-/// another shares its mark. A station that another program is writing, or that an interrupted one left,
-/// is refused before anything is written. On a disk with no room for the mark the write goes on unmarked,
-/// as records are rewritten in place.
-class StationWrite {
-  public:
-    StationWrite();
-    ~StationWrite();
-    StationWrite(const StationWrite&) = delete;
-    StationWrite& operator=(const StationWrite&) = delete;
-};
+/// Runs `work` with the station marked as being written by this program; a write inside another shares the
+/// outer one's mark, which decides how it ends. A station that another program is writing, or that an
+/// interrupted one left, is refused before anything is written. On a disk with no room for the mark the
+/// write goes on unmarked, as records are rewritten in place. An error out of `work` goes on to the caller,
+/// the mark left behind naming it when a station file was changed first.
+void station_write(const std::function<void()>& work);
 
 /// The restore's mark: taken over from an interrupted program if there is one, and naming the scratch
 /// files that the restore writes beside the station files. Returns the text of the mark taken over.

@@ -214,22 +214,23 @@ void load_hour(Editor& ed) {
 }
 
 void save_day(Editor& ed) {
-    StationWrite writing;
-    ed.hour = ed.working_hour;
-    auto update = [&](int hour, const HourCarts& carts) {
-        HourUpdate work{ed.store, ed.lists, ed.splist, ed.window, {ed.date.year, ed.date.month, ed.date.day, hour}};
-        HRCHG(work, hour_base_index(ed, hour), ed.saved, carts, ed.tables);
-        IOLIST('W', ed.lists);
-    };
-    HourCarts carts{};
-    for (int n = 1; n <= LINES; ++n) carts[static_cast<std::size_t>(n - 1)] = ed.line[n].cart;
-    update(ed.working_hour, carts);
-    for (int n = 1; n <= LINES; ++n) ed.grid.at(n, ed.working_hour) = ed.line[n].cart;
-    for (int h = 1; h <= HOURS; ++h) {
-        if (h == ed.working_hour) continue;
-        for (int n = 1; n <= LINES; ++n) carts[static_cast<std::size_t>(n - 1)] = ed.grid.at(n, h);
-        update(h, carts);
-    }
+    station_write([&] {
+        ed.hour = ed.working_hour;
+        auto update = [&](int hour, const HourCarts& carts) {
+            HourUpdate work{ed.store, ed.lists, ed.splist, ed.window, {ed.date.year, ed.date.month, ed.date.day, hour}};
+            HRCHG(work, hour_base_index(ed, hour), ed.saved, carts, ed.tables);
+            IOLIST('W', ed.lists);
+        };
+        HourCarts carts{};
+        for (int n = 1; n <= LINES; ++n) carts[static_cast<std::size_t>(n - 1)] = ed.line[n].cart;
+        update(ed.working_hour, carts);
+        for (int n = 1; n <= LINES; ++n) ed.grid.at(n, ed.working_hour) = ed.line[n].cart;
+        for (int h = 1; h <= HOURS; ++h) {
+            if (h == ed.working_hour) continue;
+            for (int n = 1; n <= LINES; ++n) carts[static_cast<std::size_t>(n - 1)] = ed.grid.at(n, h);
+            update(h, carts);
+        }
+    });
     for (int n = 1; n <= LINES; ++n) ed.line[n].cart = ed.grid.at(n, ed.working_hour);
     ed.saved = ed.grid;
     ed.base_index = hour_base_index(ed, ed.hour);

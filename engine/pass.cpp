@@ -477,14 +477,16 @@ Command SCHPAS(Engine& e) {
     // moves: the log stops, the pass writes its work to the station, and the failure is told after that.
     prt_hold_failures(true);
     Command next("RUN PADRIM ");
-    StationWrite writing;
-    try {
-        for (int k = e.pass.first_sequence; k <= e.pass.last_sequence; ++k) schedule_sequence(e, k);
-        end_pass(e);
-    } catch (const PassInterrupted&) {
-        interrupt_pass(e);
-        next = Command("RUN MAIN ");
-    }
+    station_write([&] {
+        try {
+            for (int k = e.pass.first_sequence; k <= e.pass.last_sequence; ++k) schedule_sequence(e, k);
+            end_pass(e);
+        } catch (const PassInterrupted&) {
+            interrupt_pass(e);
+            next = Command("RUN MAIN ");
+        }
+    });
+    // The station's writes are whole: a log that failed is told after them, and leaves no mark.
     prt_hold_failures(false);
     if (auto failure = prt_held_failure()) fatal(*failure);
     return next;

@@ -21,7 +21,7 @@ std::string directory_of(const std::string& path) {
 }  // namespace
 
 int write_synced(const std::string& scratch, std::span<const Byte> bytes) {
-    mark_step();
+    if (int error = mark_step()) return error;
     int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
@@ -39,8 +39,9 @@ int write_synced(const std::string& scratch, std::span<const Byte> bytes) {
 }
 
 int replace_with(const std::string& scratch, const std::string& target) {
-    mark_step();
+    if (int error = mark_step()) return error;
     if (std::rename(scratch.c_str(), target.c_str()) != 0) return errno;
+    mark_changed();
     int dir = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

@@ -24,6 +24,12 @@ struct Fatal : std::runtime_error {
     explicit Fatal(const std::string& message, ExitCode c = ExitCode::Error) : std::runtime_error(message), code(c) {}
 };
 
+/// A write that the file system refused: the file is named in the message, `error` is the errno.
+struct WriteFailed : Fatal {
+    int error;
+    WriteFailed(const std::string& message, int e) : Fatal(message), error(e) {}
+};
+
 /// The station cannot be had: another program holds it, or an interrupted write left it to be restored.
 struct StationRefused : Fatal {
     using Fatal::Fatal;

@@ -57,7 +57,7 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void write_failed(const Unit& u, int err) {
-    fatal("cannot write " + u.path + ": " + file_error_text(err));
+    throw WriteFailed("cannot write " + u.path + ": " + file_error_text(err), err);
 }
 
 // Writes all of `bytes` to the file; 0, or the errno of the write that failed (a write that takes nothing
@@ -124,10 +124,13 @@ bool file_open(int unit, std::string_view name, int record_length, OpenHow how, 
         ::close(fd);
         return false;
     }
-    if (how == OpenHow::Replace && ::ftruncate(fd, 0) != 0) {
-        last_error = errno;
-        ::close(fd);
-        return false;
+    if (how == OpenHow::Replace) {
+        if (::ftruncate(fd, 0) != 0) {
+            last_error = errno;
+            ::close(fd);
+            return false;
+        }
+        mark_changed();
     }
     Unit& u = slot(unit);
     u = Unit{};
@@ -217,13 +220,14 @@ void file_write(int unit, long rec, std::span<const Byte> bytes) {
     if (!u || u->fd < 0) fatal("write to file unit " + std::to_string(unit) + ", which is not open");
     if (rec < 1) fatal("record " + std::to_string(rec) + " of " + u->path + " does not exist");
     if (u->read_only) write_failed(*u, EACCES);
-    mark_step();
+    if (int err = mark_step()) write_failed(*u, err);
     off_t at = static_cast<off_t>(rec - 1) * u->record_length;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(u->fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) write_failed(*u, n < 0 ? errno : ENOSPC);
+        if (done == 0) mark_changed();  // a record written in part is a record changed
         done += static_cast<std::size_t>(n);
     }
 }
@@ -372,7 +376,10 @@ std::optional<std::tm> file_write_time(std::string_view path) {
 
 int file_delete(std::string_view name) {
     std::string path = resolve_name(name);
-    if (::unlink(path.c_str()) == 0) return 0;
+    if (::unlink(path.c_str()) == 0) {
+        mark_changed();
+        return 0;
+    }
     last_error = errno;
     return errno;
 }

@@ -145,21 +145,62 @@ void mark_clear() {
     mark_leave();
 }
 
-void mark_step() {
-    // "PROGRAM:n": only that program is cut off, as the programs of a run start one another in place.
-    static const long kill_at = [] {
-        const char* hook = std::getenv("KADENTRA_KILL_AT_WRITE");
-        if (!hook) return 0L;
-        std::string_view text(hook);
-        auto colon = text.find(':');
-        if (colon == std::string_view::npos || text.substr(0, colon) != program_name()) return 0L;
-        return std::atol(hook + colon + 1);
-    }();
-    if (held_fd >= 0 && ++steps == kill_at) ::kill(::getpid(), SIGKILL);
+namespace {
+
+// The program that a test switch "PROGRAM:rest" of the environment is aimed at, and its rest; nothing when
+// it is not set or aimed at another, as the programs of a run start one another in place.
+std::optional<std::string> switch_for_this_program(const char* name) {
+    const char* hook = std::getenv(name);
+    if (!hook) return std::nullopt;
+    std::string_view text(hook);
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos || text.substr(0, colon) != program_name()) return std::nullopt;
+    return std::string(text.substr(colon + 1));
 }
+
+// The write at which the failure switch starts to fail writes, and with what errno; 0 and 0 when it is off.
+struct FailAt {
+    long write = 0; ///< the first write that fails
+    int error = 0;  ///< the errno it fails with
+};
+
+// What KADENTRA_FAIL_AT_WRITE asks of this program: "n:ERROR", an unknown error failing nothing.
+FailAt failure_switch() {
+    auto rest = switch_for_this_program("KADENTRA_FAIL_AT_WRITE");
+    if (!rest) return {};
+    auto colon = rest->find(':');
+    if (colon == std::string::npos) return {};
+    const std::string error = rest->substr(colon + 1);
+    int code = error == "ENOSPC" ? ENOSPC : error == "EIO" ? EIO : error == "EFBIG" ? EFBIG : 0;
+    return {std::atol(rest->c_str()), code};
+}
+
+// A file has been changed under the mark held now.
+bool changed = false;
+
+} // namespace
+
+int mark_step() {
+    static const long kill_at = [] {
+        auto rest = switch_for_this_program("KADENTRA_KILL_AT_WRITE");
+        return rest ? std::atol(rest->c_str()) : 0L;
+    }();
+    static const FailAt fail_at = failure_switch();
+    if (held_fd < 0) return 0;
+    ++steps;
+    if (steps == kill_at) ::kill(::getpid(), SIGKILL);
+    return fail_at.write > 0 && steps >= fail_at.write ? fail_at.error : 0;
+}
+
+void mark_changed() {
+    if (held_fd >= 0) changed = true;
+}
+
+bool mark_changes() { return held_fd >= 0 && changed; }
 
 void mark_leave() {
     if (held_fd < 0) return;
+    changed = false;
     ::close(held_fd);
     held_fd = -1;
     held_path.clear();

@@ -34,9 +34,16 @@ int mark_rewrite(std::string_view text);
 void mark_clear();
 /// Lets the mark this process holds go as it stands, so that it reads as left behind.
 void mark_leave();
-/// Counts one write made while this process holds a mark. For the tests that cut a program off inside its
-/// writes: with KADENTRA_KILL_AT_WRITE=n in the environment the process kills itself (SIGKILL) at its n-th.
-void mark_step();
+/// Counts one write about to be made while this process holds a mark; 0, or the errno that the write must
+/// fail with. For the tests that cut a program off inside its writes: with KADENTRA_KILL_AT_WRITE=PROGRAM:n
+/// in the environment the process kills itself (SIGKILL) at its n-th, and with
+/// KADENTRA_FAIL_AT_WRITE=PROGRAM:n:ERROR (ENOSPC, EIO or EFBIG) its n-th and every later write fails, as
+/// on a disk that has filled up or gone bad.
+int mark_step();
+/// Notes that a write under the mark this process holds has changed a file (a record, a delete, a rename).
+void mark_changed();
+/// True when a file has been changed under the mark this process holds since it was taken.
+bool mark_changes();
 
 /// The text of a mark that no running process holds; nothing when there is no mark, when it is empty (its
 /// process ended before it wrote anything) or when its holder still runs.

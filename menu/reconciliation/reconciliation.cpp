@@ -249,16 +249,19 @@ void write_hour(Reconciliation& r) {
     HourUpdate work{songs, r.lists, splist, window, {date.year, date.month, date.day, r.hour}};
     HourCarts carts{};
     for (int p = 1; p <= POSITIONS; ++p) carts[static_cast<std::size_t>(p - 1)] = r.carts[p];
-    StationWrite writing;
-    HourChange result = HRCHG(work, hour_base(r), r.grid, carts, r.tables);
-    // The hour's minutes are kept even when no cart changed.
-    if (result == HourChange::Unchanged) IODAY('W', date.year, date.month, date.day, r.grid, r.tables);
+    HourChange result = HourChange::Refused;
+    station_write([&] {
+        result = HRCHG(work, hour_base(r), r.grid, carts, r.tables);
+        // The hour's minutes are kept even when no cart changed.
+        if (result == HourChange::Unchanged) IODAY('W', date.year, date.month, date.day, r.grid, r.tables);
+        if (result == HourChange::Refused) return;
+        if (r.variant) IOVARN('W', date.year, date.month, date.day, r.played);
+        IOLIST('W', r.lists);
+    });
     if (result == HourChange::Refused) {
         msg_wait_esc("HOUR OUTSIDE THE SCHEDULE WINDOW; NOTHING IS WRITTEN");
         return;
     }
-    if (r.variant) IOVARN('W', date.year, date.month, date.day, r.played);
-    IOLIST('W', r.lists);
     MSGDON();
     put("", "ACTION");
 }

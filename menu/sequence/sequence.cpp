@@ -363,15 +363,16 @@ void SEQPAG(const SequenceTables& tables, int first) {
 
 void SEQSAV(const SequenceTables& tables, LISTS& lists) {
     fms_msg("WAIT");
-    StationWrite writing;
-    const int n = tables.count;
-    auto element = [&](int i) -> Cart { return i >= 1 && i <= n ? tables.elements[tables.order[i]] : 0; };
-    for (int i = 1; i <= n; ++i)
-        set_links(element(i), static_cast<Word>(element(i + 1)), static_cast<Word>(element(i - 1)));
-    const int index = list_index(tables.category, tables.level);
-    lists.heads[index] = static_cast<Word>(element(1));
-    lists.tails[index] = static_cast<Word>(element(n));
-    IOLIST('W', lists);
+    station_write([&] {
+        const int n = tables.count;
+        auto element = [&](int i) -> Cart { return i >= 1 && i <= n ? tables.elements[tables.order[i]] : 0; };
+        for (int i = 1; i <= n; ++i)
+            set_links(element(i), static_cast<Word>(element(i + 1)), static_cast<Word>(element(i - 1)));
+        const int index = list_index(tables.category, tables.level);
+        lists.heads[index] = static_cast<Word>(element(1));
+        lists.tails[index] = static_cast<Word>(element(n));
+        IOLIST('W', lists);
+    });
 }
 
 bool sequence_complete(const SequenceTables& tables, int category, int level) {

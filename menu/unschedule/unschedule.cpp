@@ -171,25 +171,30 @@ bool unschedule(const UnscheduleChoice& c, LISTS& lists) {
     sys_catch_break(break_flag);
     const SongStore songs = song_file_store();
     SPLIST_TABLE splist;
-    StationWrite writing;
-    for (DayNumber t = c.end_day; t >= c.start_day; --t) {
-        YMD date = day_to_ymd(t);
-        DayGrid grid;
-        HourTables tables;
-        IODAY('R', date.year, date.month, date.day, grid, tables);
-        int last = t == c.end_day ? c.end_hour : HOURS;
-        int first = t == c.start_day ? c.start_hour : 1;
-        for (int h = last; h >= first; --h) {
-            HourCarts carts{};
-            for (int p = 1; p <= POSITIONS; ++p) carts[static_cast<std::size_t>(p - 1)] = grid.at(p, h);
-            msg_show("UNSCHEDULING " + std::string(DAYTXT(t).view()) + " HOUR " + std::string(HRTEXT(h).view()));
-            keep_carts(c, lists, carts);
-            HourUpdate work{songs, lists, splist, window, {date.year, date.month, date.day, h}};
-            HRCHG(work, LOGIDX(date.year, date.month, date.day, h), grid, carts, tables);
-            if (break_flag != 0) return false;
+    bool whole = true;
+    station_write([&] {
+        for (DayNumber t = c.end_day; t >= c.start_day; --t) {
+            YMD date = day_to_ymd(t);
+            DayGrid grid;
+            HourTables tables;
+            IODAY('R', date.year, date.month, date.day, grid, tables);
+            int last = t == c.end_day ? c.end_hour : HOURS;
+            int first = t == c.start_day ? c.start_hour : 1;
+            for (int h = last; h >= first; --h) {
+                HourCarts carts{};
+                for (int p = 1; p <= POSITIONS; ++p) carts[static_cast<std::size_t>(p - 1)] = grid.at(p, h);
+                msg_show("UNSCHEDULING " + std::string(DAYTXT(t).view()) + " HOUR " + std::string(HRTEXT(h).view()));
+                keep_carts(c, lists, carts);
+                HourUpdate work{songs, lists, splist, window, {date.year, date.month, date.day, h}};
+                HRCHG(work, LOGIDX(date.year, date.month, date.day, h), grid, carts, tables);
+                if (break_flag != 0) {
+                    whole = false;
+                    return;
+                }
+            }
         }
-    }
-    return true;
+    });
+    return whole;
 }
 
 }  // namespace

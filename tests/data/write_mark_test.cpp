@@ -58,9 +58,10 @@ class OtherWriter {
             char name[] = "VERANT";
             char* argv[] = {name, nullptr};
             set_program_arguments(1, argv);
-            StationWrite writing;
-            [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
-            for (;;) ::pause();
+            station_write([&] {
+                [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
+                for (;;) ::pause();
+            });
         }
         char c = 0;
         [[maybe_unused]] ssize_t n = ::read(ready[0], &c, 1);
@@ -96,7 +97,7 @@ TEST_F(WriteMark, AMarkLeftBehindRefusesTheStationNamingTheProgramUntilItIsGone)
     EXPECT_EQ(station_interruption(), said);
     EXPECT_EQ(refusal([] { OPLP(); }), said);
     // A write refuses too, before it has written anything, and leaves the mark as it was.
-    EXPECT_EQ(refusal([] { StationWrite writing; }), said);
+    EXPECT_EQ(refusal([] { station_write([] {}); }), said);
     EXPECT_EQ(mark_text(), "ZANTOR\n");
     // The menu opens the station all the same, so that its restore can be reached.
     EXPECT_EQ(refusal([] { open_lp_to_restore(); }), "");
@@ -105,7 +106,7 @@ TEST_F(WriteMark, AMarkLeftBehindRefusesTheStationNamingTheProgramUntilItIsGone)
     // A mark whose program ended before it wrote a word covers no write.
     leave_mark("");
     EXPECT_EQ(station_interruption(), std::nullopt);
-    EXPECT_EQ(refusal([] { StationWrite writing; }), "");
+    EXPECT_EQ(refusal([] { station_write([] {}); }), "");
     EXPECT_FALSE(fs::exists(WRITE_MARK));
 }
 
@@ -114,7 +115,7 @@ TEST_F(WriteMark, TheMarkOfAProgramThatStillRunsIsNoInterruptionButKeepsASecondW
     EXPECT_EQ(mark_text(), "VERANT\n");
     EXPECT_EQ(station_interruption(), std::nullopt);
     EXPECT_EQ(refusal([] { OPLP(); }), "");
-    EXPECT_EQ(refusal([] { StationWrite writing; }), "the station is in use by another program");
+    EXPECT_EQ(refusal([] { station_write([] {}); }), "the station is in use by another program");
     EXPECT_EQ(refusal([] { mark_restore({"11LP.DAT.$$$"}); }), "the station is in use by another program");
 
     other.kill();
@@ -123,22 +124,63 @@ TEST_F(WriteMark, TheMarkOfAProgramThatStillRunsIsNoInterruptionButKeepsASecondW
 }
 
 TEST_F(WriteMark, WritesInsideAWriteShareItsMarkAndAnOrderlyEndClearsIt) {
-    {
-        StationWrite save;
+    station_write([] {
         EXPECT_NE(mark_text().find('\n'), std::string::npos);
         EXPECT_EQ(station_interruption(), std::nullopt); // this program's own
-        { StationWrite hour; }
+        station_write([] {});
         EXPECT_TRUE(fs::exists(WRITE_MARK));
-    }
+    });
     EXPECT_FALSE(fs::exists(WRITE_MARK));
+}
 
-    // A fatal error unwinds through the write: it has said what went wrong, and the mark goes.
-    try {
-        StationWrite save;
-        fatal("11TUNE.DAT is damaged");
-    } catch (const Fatal&) {
+TEST_F(WriteMark, AnErrorAfterARecordIsRewrittenLeavesTheMarkNamingItAndOneBeforeClearsIt) {
+    const std::string program = program_name();
+    const std::string failed = program + " could not finish writing; restore it from the backup";
+    auto rewrite_a_record = [] {
+        ASSERT_TRUE(file_open(LP_UNIT, "11LP.DAT", 512, OpenHow::Existing));
+        file_write(LP_UNIT, 1, std::vector<Byte>(512, Byte{1}));
+    };
+    struct Case {
+        const char* what;
+        bool rewritten;           ///< a record is rewritten before the error
+        std::function<void()> end; ///< how the write ends
+        std::string said;         ///< what every start then says; empty: the mark is gone
+    } cases[] = {
+        {"a full disk before any record", false, [] { throw WriteFailed("cannot write 11LP.DAT", ENOSPC); }, ""},
+        {"a damaged file before any record", false, [] { fatal("11TUNE.DAT is damaged"); }, ""},
+        {"a full disk after a record", true, [] { throw WriteFailed("cannot write 11LP.DAT", ENOSPC); },
+         failed + " (No space left on device)"},
+        {"a file-size limit in a write inside the write", true,
+         [] { station_write([] { throw WriteFailed("cannot write 11LP.DAT", EFBIG); }); },
+         failed + " (File too large)"},
+        {"a damaged file after a record", true, [] { fatal("11TUNE.DAT is damaged"); },
+         failed + " (11TUNE.DAT is damaged)"},
+        {"an internal error after a record", true, [] { throw std::out_of_range("day 40"); },
+         failed + " (internal error: day 40)"},
+        // A signal ends a program at a wait for a key or a start, between whole writes.
+        {"SIGTERM after a record", true, [] { fatal("ended on request (SIGTERM)", ExitCode::Terminated); }, ""},
+        {"SIGHUP after a record", true, [] { fatal("ended: hung up (SIGHUP)", ExitCode::Hangup); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool thrown = false;
+        try {
+            station_write([&] {
+                if (c.rewritten) rewrite_a_record();
+                c.end();
+            });
+        } catch (...) {
+            thrown = true; // the error goes on to the caller
+        }
+        EXPECT_TRUE(thrown);
+        file_close(LP_UNIT);
+        EXPECT_EQ(fs::exists(WRITE_MARK), !c.said.empty());
+        if (c.said.empty()) continue;
+        EXPECT_EQ(mark_text().substr(0, mark_text().find('\n')), program);
+        EXPECT_EQ(station_interruption(), c.said);
+        EXPECT_EQ(refusal([] { OPLP(); }), c.said);
+        fs::remove(WRITE_MARK);
     }
-    EXPECT_FALSE(fs::exists(WRITE_MARK));
 }
 
 TEST_F(WriteMark, WithNoRoomForTheMarkTheWriteGoesOnUnmarkedAndALeftMarkKeepsWhatItSaid) {
@@ -163,8 +205,9 @@ TEST_F(WriteMark, WithNoRoomForTheMarkTheWriteGoesOnUnmarkedAndALeftMarkKeepsWha
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
     EXPECT_TRUE(in_full_disk([] {
-        StationWrite writing;
-        return !fs::exists(WRITE_MARK);
+        bool unmarked = false;
+        station_write([&] { unmarked = !fs::exists(WRITE_MARK); });
+        return unmarked;
     }));
     EXPECT_FALSE(fs::exists(WRITE_MARK));
 

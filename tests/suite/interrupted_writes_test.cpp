@@ -2,8 +2,10 @@
 // writes of its work, as a power cut would stop it. Every program started next must then refuse the
 // station, naming the program that was cut off and saying to restore it, or, for the menu, open and say
 // so; the backup must keep the last good archive. A restore then clears the mark and leaves a sound station.
-// The same writes run to their end leave no mark behind. Beside the table: ZANTOR refusing damaged files
-// before it has changed any.
+// The same writes run to their end leave no mark behind. A second table makes the same writes fail (a
+// file-size limit, a full disk, a failing disk): after a failure that came once a file was changed the
+// starts refuse as after a kill, naming the error; one that came first leaves no mark. Beside the tables:
+// ZANTOR refusing damaged files before it has changed any.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -48,6 +50,8 @@ const std::vector<Writer>& writers() {
         {"a pass of a run", "MURZEL", {"ZANTOR", "--when-empty", "2027-03-16"}, "", {1, 200, 400}},
         {"the restore", "RANVOK", {"RANVOK", "A", "KDNT-FM"}, "", {1, 5, 12}},
         {"the album index's rebuild", "VOSKAT", {"VOSKAT"}, "\x1b", {1, 60, 110}},
+        // Category A, level 2 of the sample station has seven songs: numbered from the last to the first.
+        {"the reordering of a list", "MAIN", {"MAIN"}, "4\r5A27\t6\t5\t4\t3\t2\t1\tS", {1, 4, 8}},
     };
     return table;
 }
@@ -82,11 +86,11 @@ void copy_station(const fs::path& from, const fs::path& to) {
 }
 
 ChildEnd run(const Stage& stage, std::vector<std::string> args, const fs::path& dir,
-             const std::string& keys = "", const std::vector<std::string>& env = {}) {
+             const std::string& keys = "", const std::vector<std::string>& env = {}, long file_limit = -1) {
     args[0] = (stage.bin / args[0]).string();
     std::vector<std::string> all = {NOW, "KADENTRA_DRIVE_A=" + stage.drive().string()};
     all.insert(all.end(), env.begin(), env.end());
-    ChildProgram child({args, dir, all});
+    ChildProgram child({args, dir, all, file_limit});
     child.type(keys);
     child.close_input();
     return child.wait(RUN_TIME);
@@ -131,30 +135,36 @@ class InterruptedWrites : public ::testing::Test {
     }
 };
 
-/// What the next start of each program makes of a station that `program` was cut off in; empty when all
-/// is as it must be.
-std::string next_starts(const Stage& stage, const fs::path& station, const std::string& program) {
-    const std::string said = program + " was interrupted writing; restore it from the backup";
+/// What every start must say of a station that `program` was cut off in.
+std::string interrupted(const std::string& program) {
+    return program + " was interrupted writing; restore it from the backup";
+}
+
+/// What the next start of each program makes of a station that a write left marked, every start to say
+/// `said`, and those that end on a line of their own `said` and `detail`; empty when all is as it must be.
+std::string next_starts(const Stage& stage, const fs::path& station, const std::string& said,
+                        const std::string& detail = "") {
     const std::string what_to_do = "restore it from the backup";
     const std::string archive = read_file(stage.drive() / "KDNT-FM.ARC");
     struct Start {
         std::vector<std::string> args;
         std::string keys;
         int code;
+        bool whole = true; ///< not the menu, whose message line shows no more than its width
     } starts[] = {
         {{"VERANT"}, "", 1},
         {{"ZANTOR", "--when-empty", "2027-03-18"}, "", 1},
         {{"PADRIM"}, "", 1},
         {{"MURZEL"}, "", 1},
         {{"kdnbkp", "KDNT-FM", "A"}, "", 4},
-        {{"MAIN"}, "", 2}, // the menu opens, says so, and waits for a choice
+        {{"MAIN"}, "", 2, false}, // the menu opens, says so, and waits for a choice
     };
     std::string wrong;
     for (const Start& s : starts) {
         ChildEnd end = run(stage, s.args, station, s.keys);
         const std::string told = end.out + end.err;
         if (end.code != s.code || told.find(said) == std::string::npos ||
-            told.find(what_to_do) == std::string::npos)
+            told.find(what_to_do) == std::string::npos || (s.whole && told.find(said + detail) == std::string::npos))
             wrong += s.args[0] + " does not refuse and say why: " + describe(end) + "\n";
     }
     if (read_file(stage.drive() / "KDNT-FM.ARC") != archive) wrong += "the backup archive was replaced\n";
@@ -197,7 +207,7 @@ TEST_F(InterruptedWrites, EveryWriterCutOffIsNamedAtEveryStartUntilARestoreAndAn
                 if (entry.path().extension() != ".$$$") continue;
                 EXPECT_NE(mark.find(entry.path().filename().string()), std::string::npos) << entry.path();
             }
-            EXPECT_EQ(next_starts(stage, station, w.program), "");
+            EXPECT_EQ(next_starts(stage, station, interrupted(w.program)), "");
             EXPECT_EQ(after_restore(stage, station), "");
         }
         SCOPED_TRACE(std::string(w.what) + ", to its end");
@@ -211,6 +221,96 @@ TEST_F(InterruptedWrites, EveryWriterCutOffIsNamedAtEveryStartUntilARestoreAndAn
     }
 }
 
+/// How a write is made to fail.
+enum class Fault {
+    FileLimit, ///< no file may grow past a size, as under a shell's limit
+    NoSpace,   ///< the disk fills up at a chosen write
+    DiskError, ///< the disk fails at a chosen write
+    TooLarge,  ///< a chosen write passes the file-size limit: for the pass, whose run's set-up would meet a
+               ///< limit first
+};
+
+/// The error that a fault makes, as the programs name it.
+std::string error_text(Fault fault) {
+    switch (fault) {
+    case Fault::NoSpace: return "No space left on device";
+    case Fault::DiskError: return "Input/output error";
+    default: return "File too large";
+    }
+}
+
+/// The test switch that makes a program's writes fail from its `at`-th on.
+std::string failure_switch(const char* program, Fault fault, long at) {
+    const char* error = fault == Fault::NoSpace ? "ENOSPC" : fault == Fault::DiskError ? "EIO" : "EFBIG";
+    return "KADENTRA_FAIL_AT_WRITE=" + std::string(program) + ":" + std::to_string(at) + ":" + error;
+}
+
+/// A writer of writers() made to fail, and what the starts after it must say.
+struct InjectedFault {
+    const char* writer; ///< the `what` of its row of writers()
+    Fault fault;
+    long at;            ///< the first write that fails, or for FileLimit the size that no file may pass
+    const char* named;  ///< the program that the starts then name; nullptr: no mark may stay behind
+};
+
+TEST_F(InterruptedWrites, AWriterStoppedByAnErrorAfterItChangedAFileIsNamedAtEveryStartUntilARestore) {
+    const InjectedFault faults[] = {
+        {"the editor's save", Fault::FileLimit, 80000, "VERANT"},
+        {"the editor's save", Fault::NoSpace, 1, nullptr}, // before any record: the station is as it was
+        {"the editor's save", Fault::DiskError, 20, "VERANT"},
+        {"the unscheduling of a day", Fault::FileLimit, 60000, "MAIN"},
+        {"the unscheduling of a day", Fault::NoSpace, 900, "MAIN"},
+        {"the unscheduling of a day", Fault::DiskError, 1, nullptr},
+        {"the reconciliation of an hour", Fault::FileLimit, 60000, "MAIN"},
+        {"the reconciliation of an hour", Fault::DiskError, 10, "MAIN"},
+        {"the reordering of a list", Fault::FileLimit, 20000, "MAIN"},
+        {"the reordering of a list", Fault::NoSpace, 4, "MAIN"},
+        {"the reordering of a list", Fault::DiskError, 8, "MAIN"}, // the list directory, last of all
+        {"the history window's move", Fault::FileLimit, 100000, "ZANTOR"},
+        {"the history window's move", Fault::NoSpace, 300, "ZANTOR"},
+        {"the history window's move", Fault::DiskError, 1100, "ZANTOR"},
+        {"a pass of a run", Fault::TooLarge, 200, "MURZEL"},
+        {"a pass of a run", Fault::NoSpace, 400, "MURZEL"},
+        // The pass's log passes the limit: the pass writes its work whole and then ends naming the log.
+        {"a pass of a run", Fault::FileLimit, 140000, nullptr},
+        {"the album index's rebuild", Fault::FileLimit, 5000, "VOSKAT"},
+        {"the album index's rebuild", Fault::NoSpace, 1, "VOSKAT"}, // the old index is gone already
+        {"the album index's rebuild", Fault::DiskError, 60, "VOSKAT"},
+    };
+    int row = 0;
+    for (const InjectedFault& f : faults) {
+        const auto w = std::find_if(writers().begin(), writers().end(),
+                                    [&](const Writer& candidate) { return f.writer == std::string(candidate.what); });
+        ASSERT_NE(w, writers().end()) << f.writer;
+        const std::string error = error_text(f.fault);
+        SCOPED_TRACE(std::string(f.writer) + ": " + error + " at " + std::to_string(f.at));
+        const fs::path station = stage.root / ("fault" + std::to_string(row++));
+        copy_station(stage.scheduled(), station);
+        const auto before = contents(station);
+        const bool limit = f.fault == Fault::FileLimit;
+        ChildEnd end = run(stage, w->args, station, w->keys,
+                           limit ? std::vector<std::string>{} : std::vector{failure_switch(w->program, f.fault, f.at)},
+                           limit ? f.at : -1);
+        // The menu ends, or is back at its choice with no more keys to read.
+        EXPECT_TRUE(end.signal == 0 && (end.code == 1 || end.code == 2)) << describe(end);
+        EXPECT_NE((end.out + end.err).find(error), std::string::npos) << describe(end);
+        if (!f.named) {
+            EXPECT_FALSE(fs::exists(station / WRITE_MARK));
+            if (f.at == 1) {
+                EXPECT_TRUE(contents(station) == before) << "a file was changed";
+            }
+            auto found = check_station(station, stage.check);
+            EXPECT_TRUE(found.empty()) << findings_text(found, 5);
+            ChildEnd editor = run(stage, {"VERANT"}, station);
+            EXPECT_TRUE(editor.code == 0 || editor.code == 2) << describe(editor);
+            continue;
+        }
+        const std::string said = std::string(f.named) + " could not finish writing; restore it from the backup";
+        EXPECT_EQ(next_starts(stage, station, said, " (" + error + ")"), "");
+        EXPECT_EQ(after_restore(stage, station), "");
+    }
+}
+
 // A restore of some files leaves the others as the interrupted program left them: the mark stays until the
 // whole archive is back.
 TEST_F(InterruptedWrites, OnlyAWholeRestoreClearsTheMark) {
@@ -221,7 +321,7 @@ TEST_F(InterruptedWrites, OnlyAWholeRestoreClearsTheMark) {
     end = run(stage, {"RANVOK", "A", "KDNT-FM", "11ALBUM.DAT", "11QTEST.DAT"}, station);
     EXPECT_EQ(end.code, 0) << describe(end);
     EXPECT_NE(end.out.find("restore every file"), std::string::npos) << end.out;
-    EXPECT_EQ(next_starts(stage, station, "ZANTOR"), "");
+    EXPECT_EQ(next_starts(stage, station, interrupted("ZANTOR")), "");
     EXPECT_EQ(after_restore(stage, station), "");
 }
 
