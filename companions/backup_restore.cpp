@@ -3,15 +3,16 @@
 //   RANVOK DRIVE STATION [FILE ...]
 //
 // Takes STATION.ARC from the drive and puts back the named station files, or every station file it holds.
-// The whole archive is checked first: an archive that is damaged, holds a member that is no station file
-// as the backup writes it, or names a station file twice is refused whole. Then each file is written
-// beside the one it replaces, synced, and renamed over it, so that a full disk changes no file. Nothing is
-// restored while another program holds the song file. The restore keeps the write mark while it works, and
-// once every file of the archive is back it clears the mark that an interrupted program left.
+// The whole archive is checked first: an archive that is no file, is damaged, holds a member that is no
+// station file as the backup writes it, or names a station file twice is refused whole. Then each file is
+// written beside the one it replaces, synced, and renamed over it, so that a full disk changes no file.
+// Nothing is restored while another program holds the song file. The restore keeps the write mark while it
+// works, and once every file of the archive is back it clears the mark that an interrupted program left.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,28 +37,25 @@ int fail(arc::Result code, const std::string& why) {
     return code;
 }
 
-/// Why an archive or a request is refused before any file is touched.
-struct Refusal {
-    arc::Result code;
-    std::string why;
-};
-
-/// The check sums cover the members' contents only: their names are checked here, all of them, before any
-/// file is touched.
-std::optional<Refusal> foreign_member(const arc::Contents& contents, const std::string& station) {
-    for (std::size_t i = 0; i < contents.members.size(); ++i) {
-        const std::string& name = contents.members[i].name;
-        if (!archived_station_file(name))
-            return Refusal{arc::UnsafeName,
-                           station + ".ARC holds a member named " + in_quotes(arc::shown(name)) + ", which no backup writes"};
-        for (std::size_t j = 0; j < i; ++j)
-            if (contents.members[j].name == name) return Refusal{arc::Damaged, station + ".ARC names " + name + " twice"};
+/// What stands under the archive's name when it is no file, in words: a directory, a pipe that would hold
+/// the restore until something wrote to it, a device. Nothing for a file, or for no entry at all.
+std::optional<std::string> not_a_file(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none: return std::nullopt;
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default: return "something else";
     }
-    return std::nullopt;
 }
 
 /// The members that the command line asks for, each once: every member when it names none.
-std::optional<Refusal> wanted_members(const std::vector<std::string>& args, const arc::Contents& contents,
+std::optional<arc::Refusal> wanted_members(const std::vector<std::string>& args, const arc::Contents& contents,
                                       const std::string& station, std::vector<const arc::Member*>& wanted) {
     if (args.size() == 2) {
         for (const arc::Member& m : contents.members) wanted.push_back(&m);
@@ -65,15 +63,15 @@ std::optional<Refusal> wanted_members(const std::vector<std::string>& args, cons
         for (std::size_t i = 2; i < args.size(); ++i) {
             std::string name = arc::upper(args[i]);
             if (!arc::station_file_name(name))
-                return Refusal{arc::UnsafeName, in_quotes(arc::shown(args[i])) + " is not a station file"};
+                return arc::Refusal{arc::UnsafeName, in_quotes(arc::shown(args[i])) + " is not a station file"};
             const arc::Member* found = nullptr;
             for (const arc::Member& m : contents.members)
                 if (m.name == name) found = &m;
-            if (!found) return Refusal{arc::NotInArchive, name + " is not in " + station + ".ARC"};
+            if (!found) return arc::Refusal{arc::NotInArchive, name + " is not in " + station + ".ARC"};
             if (std::find(wanted.begin(), wanted.end(), found) == wanted.end()) wanted.push_back(found);  // once
         }
     }
-    if (wanted.empty()) return Refusal{arc::NotInArchive, station + ".ARC holds no station files"};
+    if (wanted.empty()) return arc::Refusal{arc::NotInArchive, station + ".ARC holds no station files"};
     return std::nullopt;
 }
 
@@ -108,7 +106,7 @@ int put_back(const std::vector<const arc::Member*>& wanted, const arc::Contents&
             unmark_restore(replaced == 0 ? RestoreEnd::NothingReplaced : RestoreEnd::CutShort, interrupted);
             std::printf("RANVOK: cannot replace %s: %s; %d files were restored before it\n", target.c_str(),
                         file_error_text(error).c_str(), replaced);
-            return arc::ReplaceFailed;
+            return replaced == 0 ? arc::ReplaceFailed : arc::PartlyRestored;
         }
         ++replaced;
     }
@@ -131,13 +129,14 @@ int restore(const std::vector<std::string>& args) {
     auto drive = drive_directory(args[0][0]);
     if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
     std::string path = resolve_name(station + ".ARC", *drive);
+    if (auto what = not_a_file(path))
+        return fail(arc::NotAFile, station + ".ARC on drive " + args[0] + " is " + *what + ", not a file");
     auto bytes = arc::read_file(path);
     if (!bytes) return fail(arc::NoArchive, "there is no " + station + ".ARC on drive " + args[0]);
 
     arc::Contents contents = arc::decode(*bytes);
-    if (!contents.fault.empty()) return fail(arc::Damaged, station + ".ARC cannot be trusted: " + contents.fault);
     std::vector<const arc::Member*> wanted;
-    auto refused = foreign_member(contents, station);
+    auto refused = arc::whole_archive_refusal(contents, station + ".ARC");
     if (!refused) refused = wanted_members(args, contents, station, wanted);
     if (refused) return fail(refused->code, refused->why);
 

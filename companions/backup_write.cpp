@@ -5,8 +5,9 @@
 // Every station file (11*) of the current directory goes into STATION.ARC on the drive. The files are held
 // for this program alone while they are read, the song file first, as the editor and a run hold it: while
 // another program has any of them open, it may be in the middle of a save, and the backup is refused. The
-// archive that was there is replaced only once the new one is complete and synced, so a full or read-only
-// drive keeps the last good backup. FORMAT is accepted and erases nothing: a drive here needs no formatting.
+// archive that was there is replaced only once the new one is complete, synced and passes the restore's
+// check, so a full or read-only drive keeps the last good backup. FORMAT is accepted and erases nothing: a
+// drive here needs no formatting.
 
 #include <algorithm>
 #include <cerrno>
@@ -62,9 +63,14 @@ int backup(const std::vector<std::string>& args) {
     // A half-written station would replace the last good backup with its damage.
     if (auto interrupted = station_interruption()) return fail(arc::StationUnread, *interrupted);
 
-    std::vector<std::string> names;
-    for (const std::string& name : find_files("11*"))
-        if (arc::station_file_name(name)) names.push_back(name);
+    // Each station file once, as the programs open it. A file whose name differs from it only in case (a
+    // copy that a file manager made) is no station file: an archive that named the file twice would be
+    // refused by the restore.
+    std::vector<std::string> names, left_out;
+    for (const std::string& name : find_files("11*")) {
+        if (!arc::station_file_name(name)) continue;
+        (resolve_name(arc::upper(name)) == name ? names : left_out).push_back(name);
+    }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
     if (names.empty()) return fail(arc::StationUnread, "there are no station files here");
 
@@ -103,11 +109,23 @@ int backup(const std::vector<std::string>& args) {
     if (int error = write_synced(scratch, archive))
         return no_room(error) ? fail(arc::DriveFull, full + outcome)
                               : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " + file_error_text(error) + outcome);
+    // The archive as the restore will read it from the drive passes the restore's own check, or the last
+    // backup stays.
+    auto written = arc::read_file(scratch);
+    auto refused = written ? arc::whole_archive_refusal(arc::decode(*written), station + ".ARC")
+                           : arc::Refusal{arc::Damaged, "it cannot be read back"};
+    if (refused) {
+        file_delete(scratch);
+        return fail(arc::Damaged, "the new archive would not restore (" + refused->why + ")" + outcome);
+    }
     if (int error = replace_with(scratch, target)) {
         file_delete(scratch);
         return fail(arc::DriveUnusable, "cannot replace " + target + ": " + file_error_text(error));
     }
     std::printf("kdnbkp: %zu files backed up into %s.ARC\n", members.size(), station.c_str());
+    for (const std::string& name : left_out)
+        std::printf("kdnbkp: %s is left out: its name differs from %s only in case\n", name.c_str(),
+                    resolve_name(arc::upper(name)).c_str());
     return arc::Done;
 }
 

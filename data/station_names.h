@@ -28,7 +28,9 @@ enum Result : int {
     UnsafeName = 7,    ///< a member's name is no station file's, or could reach outside the station directory
     SongsHeld = 8,     ///< another program holds the song file (a backup: any station file)
     NotInArchive = 9,  ///< a file asked for is not in the archive
-    ReplaceFailed = 10,///< a station file could not be replaced
+    ReplaceFailed = 10,///< a station file could not be replaced, and none was
+    PartlyRestored = 11,///< some station files were replaced before one could not be: the rest are as they were
+    NotAFile = 12,     ///< the archive's name on the drive is taken by a directory or another thing that is no file
 };
 
 }  // namespace arc

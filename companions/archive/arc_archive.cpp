@@ -116,6 +116,18 @@ Contents decode(std::span<const Byte> bytes) {
     }
 }
 
+std::optional<Refusal> whole_archive_refusal(const Contents& contents, const std::string& archive) {
+    if (!contents.fault.empty()) return Refusal{Damaged, archive + " cannot be trusted: " + contents.fault};
+    for (std::size_t i = 0; i < contents.members.size(); ++i) {
+        const std::string& name = contents.members[i].name;
+        if (!archived_station_file(name))
+            return Refusal{UnsafeName, archive + " holds a member named \"" + shown(name) + "\", which no backup writes"};
+        for (std::size_t j = 0; j < i; ++j)
+            if (contents.members[j].name == name) return Refusal{Damaged, archive + " names " + name + " twice"};
+    }
+    return std::nullopt;
+}
+
 bool plain_name(std::string_view name) {
     auto ok = [](char ch) {
         return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_';

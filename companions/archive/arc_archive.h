@@ -42,6 +42,17 @@ struct Contents {
 /// Reads every member and checks each CRC and the end mark; a fault names the first thing wrong.
 Contents decode(std::span<const Byte> bytes);
 
+/// Why an archive is refused whole, before any file is touched: the exit code and the words.
+struct Refusal {
+    Result code;
+    std::string why;
+};
+
+/// The check of a whole archive that a restore makes before it touches any file, and that a backup makes
+/// before its archive replaces the last one: every member sound, each a station file's name as a backup
+/// writes it (the check sums cover the contents only), and no name twice. `archive` names it in the words.
+std::optional<Refusal> whole_archive_refusal(const Contents& contents, const std::string& archive);
+
 /// True for a plain name that can never reach outside its directory: 1 to 8 letters, digits, '-' or
 /// '_', then optionally '.' and 1 to 3 more.
 bool plain_name(std::string_view name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "data/station_files.h"
 #include "data/station_names.h"
@@ -37,11 +38,13 @@ std::string tool_failure(int code, Tool tool) {
     case arc::DriveFull: return tool == Tool::Backup ? "drive is full" : "the station's disk is full";
     case arc::StationUnread: return "a station file cannot be read";
     case arc::NoArchive: return "no archive on the drive";
-    case arc::Damaged: return "archive cut short or altered";
+    case arc::Damaged: return tool == Tool::Backup ? "new archive would not restore" : "archive cut short or altered";
     case arc::UnsafeName: return "archive holds a foreign file name";
     case arc::SongsHeld: return "station in use by another program";
     case arc::NotInArchive: return "a chosen file is not in the archive";
     case arc::ReplaceFailed: return "a station file cannot be replaced";
+    case arc::PartlyRestored: return "not all files replaced; restore every file";
+    case arc::NotAFile: return "the archive on the drive is not a file";
     case CommandNotFound: return "the archive tool is missing";
     default: return "the archive tool failed (" + std::to_string(code) + ")";
     }
@@ -188,16 +191,29 @@ std::string first_archive(char drive) {
 
 std::string without_extension(const std::string& name) { return name.substr(0, name.find('.')); }
 
+/// The archive that the quick restore takes: the station's own when the drive holds its name, in any case
+/// and whatever stands there (the restore names what it is); else the first that the directory search finds.
+std::string quick_restore_archive() {
+    auto dir = drive_directory('A');
+    const std::string station = backup_station_name(SETUP);
+    if (!dir || !plain_archive_name(station)) return first_archive('A');
+    std::string own = resolve_name(station + ".ARC", *dir);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(own, ec))) return first_archive('A');
+    return own.substr(own.find_last_of('/') + 1);
+}
+
 /// Runs a restore command; the program to start next when it worked.
 std::optional<Command> run_restore(const CommandLine& command) {
     int result = command_processor(command);
     if (result == 0) return AFTER_RESTORE;
-    msg_wait_esc("NOT RESTORED: " + tool_failure(result, Tool::Restore));
+    msg_wait_esc((result == arc::PartlyRestored ? "PARTLY RESTORED: " : "NOT RESTORED: ") +
+                 tool_failure(result, Tool::Restore));
     return std::nullopt;
 }
 
 std::optional<Command> quick_restore() {
-    std::string archive = first_archive('A');
+    std::string archive = quick_restore_archive();
     std::string station = without_extension(archive);
     if (archive.empty()) {
         msg_wait_esc("There is no backup archive on drive A");

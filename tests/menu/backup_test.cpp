@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 
+#include "companions/archive/arc_archive.h"
 #include "data/station_files.h"
+#include "data/write_mark.h"
 #include "menu/backup/backup.h"
 #include "platform/fatal.h"
 #include "screen/dos_services.h"
@@ -263,6 +265,68 @@ TEST_F(Backup, TheRestoreScreenRestoresTheChosenFilesOnly) {
     EXPECT_THROW(run(), Fatal);
     EXPECT_NE(message().find("nothing is restored"), std::string::npos) << message();
     EXPECT_EQ(bytes_of("11TA.DAT"), cut_names);
+}
+
+TEST_F(Backup, TheQuickRestoreTakesTheStationsOwnArchive) {
+    // Other stations' archives stand before and after the station's own, so that the directory search
+    // finds one of them first whatever order the drive keeps.
+    const std::string own = bytes_of(quick_backup());
+    const std::string names = bytes_of("11TA.DAT");
+    arc::Contents contents = arc::decode(std::vector<Byte>(own.begin(), own.end()));
+    for (arc::Member& m : contents.members)
+        if (m.name == "11TA.DAT") std::fill(m.content.begin(), m.content.end(), Byte{'Z'});
+    const std::vector<Byte> encoded = arc::encode(contents.members);
+    const std::string other(encoded.begin(), encoded.end()), other_names(names.size(), 'Z');
+    fs::remove(drive / "KTST-FM.ARC");
+    for (const auto& [name, bytes] : {std::pair{"KAAA-FM.ARC", other}, {"KTST-FM.ARC", own}, {"KBBB-FM.ARC", other}})
+        std::ofstream(drive / name, std::ios::binary) << bytes;
+
+    fs::resize_file("11TA.DAT", 24);
+    type("3");
+    EXPECT_EQ(run(), "PELMIX MAIN") << message();
+    EXPECT_EQ(bytes_of("11TA.DAT"), names);
+
+    // Under the station's own name a directory: named, and no other station's archive taken instead.
+    fs::remove(drive / "KTST-FM.ARC");
+    fs::create_directory(drive / "KTST-FM.ARC");
+    fs::resize_file("11TA.DAT", 24);
+    const auto cut = station_bytes();
+    key_clear_queue();
+    type("3");
+    EXPECT_THROW(run(), Fatal);  // the failure waits for Esc
+    EXPECT_NE(message().find("NOT RESTORED: the archive on the drive is not a file"), std::string::npos) << message();
+    EXPECT_EQ(differing(station_bytes(), cut), "");
+
+    // Without it, the first archive that the search finds.
+    fs::remove(drive / "KTST-FM.ARC");
+    key_clear_queue();
+    type("3");
+    EXPECT_EQ(run(), "PELMIX MAIN") << message();
+    EXPECT_EQ(bytes_of("11TA.DAT"), other_names);
+}
+
+TEST_F(Backup, ARestoreThatReplacedSomeFilesAndNotOthersSaysSo) {
+    quick_backup();
+    const auto backed_up = station_bytes();
+    // The files are replaced in name order: 11ALBUM.DAT before the directory in the way, 11TUNE.DAT after it.
+    fs::resize_file("11ALBUM.DAT", 10);
+    fs::resize_file("11TUNE.DAT", 84);
+    fs::remove("11TA.DAT");
+    fs::create_directory("11TA.DAT");
+    type("3");
+    EXPECT_THROW(run(), Fatal);
+    EXPECT_NE(message().find("PARTLY RESTORED: not all files replaced; restore every file"), std::string::npos)
+        << message();
+    EXPECT_EQ(bytes_of("11ALBUM.DAT"), backed_up.at("11ALBUM.DAT"));
+    EXPECT_EQ(fs::file_size("11TUNE.DAT"), 84u);
+    EXPECT_TRUE(fs::exists(WRITE_MARK)) << "the station stays marked until every file is back";
+
+    fs::remove("11TA.DAT");
+    key_clear_queue();
+    type("3");
+    EXPECT_EQ(run(), "PELMIX MAIN") << message();
+    EXPECT_EQ(differing(station_bytes(), backed_up), "");
+    EXPECT_FALSE(fs::exists(WRITE_MARK));
 }
 
 TEST(BackupName, CallLettersAndBand) {

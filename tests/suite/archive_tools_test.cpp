@@ -1,13 +1,15 @@
-// The archive tools, run as built, on a full disk and beside a program that holds the station: each ends
-// with a line of its own and an exit code that the menu reads, leaves no scratch file on the drive or in the
-// station, and leaves every station file as it was.
+// The archive tools, run as built, on a full disk, beside a program that holds the station, and with
+// something else under a name they read: each ends with a line of its own and an exit code that the menu
+// reads, leaves no scratch file on the drive or in the station, and leaves every station file as it was.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -21,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path BIN = KADENTRA_BIN_DIR;
-constexpr int DRIVE_FULL = 3, STATION_HELD = 8;
+constexpr int DRIVE_FULL = 3, STATION_HELD = 8, NOT_A_FILE = 12;
 
 /// The sample station in station/ and an empty diskette in drive/, which drive A names.
 class ArchiveTools : public ::testing::Test {
@@ -102,6 +104,52 @@ TEST_F(ArchiveTools, TheBackupIsRefusedWhileTheEditorHoldsTheStation) {
     editor.wait(10);
     EXPECT_EQ(backup().code, 0) << "once the editor has gone, the station is free";
     EXPECT_TRUE(fs::exists(drive / "KDNT-FM.ARC"));
+}
+
+TEST_F(ArchiveTools, ACopyOfAStationFileInAnotherCaseStaysOutOfTheBackup) {
+    ASSERT_EQ(backup().code, 0);
+    const std::string last = read_file(drive / "KDNT-FM.ARC");
+    // An older copy under the song file's name in small letters, as a file manager leaves it.
+    const std::string songs = read_file(station / "11TUNE.DAT");
+    { std::ofstream(station / "11tune.dat", std::ios::binary) << songs.substr(0, songs.size() / 2); }
+    const auto before = station_files(station);
+
+    ChildEnd end = backup();
+    EXPECT_EQ(end.code, 0) << end.out;
+    EXPECT_NE(end.out.find("kdnbkp: 7 files backed up into KDNT-FM.ARC\n"
+                           "kdnbkp: 11tune.dat is left out: its name differs from 11TUNE.DAT only in case"),
+              std::string::npos)
+        << end.out;
+    EXPECT_TRUE(read_file(drive / "KDNT-FM.ARC") == last) << "the same station, the same archive";
+
+    end = tool({"RANVOK", "A", "KDNT-FM"});
+    EXPECT_EQ(end.code, 0) << end.out;
+    EXPECT_EQ(differing(station_files(station), before), "");
+}
+
+TEST_F(ArchiveTools, AnArchiveThatIsNoFileIsNamedAndNothingIsRestored) {
+    fs::resize_file(station / "11TUNE.DAT", 84);  // a restore that went through would mend it
+    const auto before = files_in(station);
+    struct Row {
+        const char* what;
+        void (*plant)(const fs::path&);
+    } rows[] = {
+        {"a directory", [](const fs::path& at) { fs::create_directory(at); }},
+        {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(drive / "KDNT-FM.ARC");
+        row.plant(drive / "KDNT-FM.ARC");
+        ChildEnd end = tool({"RANVOK", "A", "KDNT-FM"});
+        EXPECT_FALSE(end.timed_out);
+        EXPECT_EQ(end.code, NOT_A_FILE);
+        EXPECT_NE(end.out.find("RANVOK: KDNT-FM.ARC on drive A is " + std::string(row.what) +
+                               ", not a file; nothing was restored"),
+                  std::string::npos)
+            << end.out;
+        EXPECT_EQ(differing(files_in(station), before), "");
+    }
 }
 
 }  // namespace
