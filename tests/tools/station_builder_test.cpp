@@ -357,7 +357,12 @@ TEST(StationBuilder, TheToolRefusesATargetInTheWayOrALengthTooLongInOneLine) {
     const std::string header = "cart\ttitle\tartist\tcat\tlevel\tlength\n";
     const std::string clock = "[clock 1 X]\nbreak 0:00 0:10\nA 1\nbreak 30:00 ";
     using Plant = std::function<void(const fs::path&)>;
-    auto directory = [](const char* name) -> Plant { return [=](const fs::path& st) { fs::create_directory(st / name); }; };
+    auto directory = [](const char* name) -> Plant {
+        return [=](const fs::path& st) { fs::create_directory(st / name); };
+    };
+    auto in_the_way = [](const std::string& kind, const std::string& name) {
+        return " holds " + kind + " named " + name + ", where a station file goes; it is left as it is";
+    };
     struct Row {
         std::string what;
         Plant plant;  // into st/, made beforehand; none: no st/ at all
@@ -365,14 +370,16 @@ TEST(StationBuilder, TheToolRefusesATargetInTheWayOrALengthTooLongInOneLine) {
         std::string says;  // after "mkstation: ", the target's path first where it begins with a blank
     };
     const Row rows[] = {
-        {"11LP.DAT a directory", directory("11LP.DAT"), {}, " holds a directory named 11LP.DAT, where a station file goes; it is left as it is"},
-        {"11TUNE.DAT a directory", directory("11TUNE.DAT"), {}, " holds a directory named 11TUNE.DAT, where a station file goes; it is left as it is"},
-        {"11TA.DAT a directory", directory("11TA.DAT"), {}, " holds a directory named 11TA.DAT, where a station file goes; it is left as it is"},
-        {"11FONTS.DAT a directory", directory("11FONTS.DAT"), {}, " holds a directory named 11FONTS.DAT, where a station file goes; it is left as it is"},
-        {"a link leading out", [](const fs::path& st) { fs::create_symlink("../outside/victim", st / "11LP.DAT"); }, {},
-         " holds a link named 11LP.DAT, where a station file goes; it is left as it is"},
-        {"a FIFO, in small letters", [](const fs::path& st) { ASSERT_EQ(::mkfifo((st / "11tune.dat").c_str(), 0644), 0); }, {},
-         " holds a FIFO named 11tune.dat, where a station file goes; it is left as it is"},
+        {"11LP.DAT a directory", directory("11LP.DAT"), {}, in_the_way("a directory", "11LP.DAT")},
+        {"11TUNE.DAT a directory", directory("11TUNE.DAT"), {}, in_the_way("a directory", "11TUNE.DAT")},
+        {"11TA.DAT a directory", directory("11TA.DAT"), {}, in_the_way("a directory", "11TA.DAT")},
+        {"11FONTS.DAT a directory", directory("11FONTS.DAT"), {}, in_the_way("a directory", "11FONTS.DAT")},
+        {"a link leading out",
+         [](const fs::path& st) { fs::create_symlink("../outside/victim", st / "11LP.DAT"); }, {},
+         in_the_way("a link", "11LP.DAT")},
+        {"a FIFO, in small letters",
+         [](const fs::path& st) { ASSERT_EQ(::mkfifo((st / "11tune.dat").c_str(), 0644), 0); }, {},
+         in_the_way("a FIFO", "11tune.dat")},
         {"a song length past a word", nullptr, {{"songs.tsv", header + "1\tA\tB\tA\t1\t35791394:08\n"}},
          "songs.tsv:2: the length is longer than 546:07"},
         {"a song length past an int", nullptr, {{"songs.tsv", header + "1\tA\tB\tA\t1\t99999999:33\n"}},

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 /// A unit for making the font file; prt_font_file opens it again on its own.
 constexpr int FONT_UNIT = 30;
 
-/// Every file of a station; a directory holding any of them is a station and is never written into.
+/// Every file of a station; a directory holding any of them, or anything else under one of their names, is
+/// never written into.
 constexpr const char* STATION_FILES[] = {"11LP.DAT",     "11TUNE.DAT",  "11TA.DAT",    "11CLOCKS.DAT",
                                          "11ALBUM.DAT",  "11KATLOG.DAT", "11FONTS.DAT", "11QTEST.DAT"};
 
@@ -82,7 +83,8 @@ void refuse_a_station(const fs::path& dir) {
             const fs::file_status own = entry->symlink_status(error);
             if (fs::is_regular_file(own))
                 fatal(dir.string() + " already holds a station (" + name + "); it is left as it is");
-            fatal(dir.string() + " holds " + kind_of(own) + " named " + found + ", where a station file goes; it is left as it is");
+            fatal(dir.string() + " holds " + kind_of(own) + " named " + found +
+                  ", where a station file goes; it is left as it is");
         }
     }
     if (error) fail_on("read", dir, error);
