@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "companions/run_setup.h"
+#include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 
@@ -184,7 +185,7 @@ bool parse_run_options(const std::string& text, const Text<CATEGORIES>& letters,
         std::vector<std::string> w = words_of(line);
         if (w.empty()) continue;
         if (!reader.line(w)) {
-            error = "line " + std::to_string(n) + ": " + reader.problem;
+            error = "line " + std::to_string(n) + ": " + printable_text(reader.problem);
             return false;
         }
     }

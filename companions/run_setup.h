@@ -44,7 +44,8 @@ struct RUN_OPTIONS {
 /// Reads the options file of the current directory; defaults when there is none. A bad line ends the
 /// program with its line number and what is wrong, before anything is changed.
 RUN_OPTIONS read_run_options(const Text<CATEGORIES>& letters);
-/// Reads options from text; `error` gets "line N: ..." for the first bad line (options then untouched).
+/// Reads options from text; `error` gets "line N: ..." for the first bad line (options then untouched),
+/// the line's words quoted as printable_text shows them.
 bool parse_run_options(const std::string& text, const Text<CATEGORIES>& letters, RUN_OPTIONS& options,
                        std::string& error);
 

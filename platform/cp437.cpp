@@ -125,4 +125,13 @@ std::string utf8_to_cp437(std::string_view text) {
     return out;
 }
 
+std::string printable_text(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte > '~') c = '?';
+    }
+    return out;
+}
+
 }  // namespace kad

@@ -30,4 +30,8 @@ std::string cp437_to_utf8(std::string_view text);
 /// become '?'.
 std::string utf8_to_cp437(std::string_view text);
 
+/// Outside text as a message quotes it: every byte but a blank and the visible ASCII characters becomes
+/// '?', so that the quote can neither send a code to the terminal nor end the message at a NUL.
+std::string printable_text(std::string_view text);
+
 }  // namespace kad

@@ -1,10 +1,12 @@
 #include "companions/archive/arc_archive.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
 #include "data/station_names.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 namespace kad::arc {
@@ -149,8 +151,8 @@ bool archive_station_name(std::string_view name) { return plain_name(name) && na
 bool station_file_name(std::string_view name) { return plain_name(name) && kad::station_file_name(name); }
 
 std::string shown(std::string_view name) {
-    std::string s;
-    for (char c : name) s += c > ' ' && c < 0x7F ? c : '?';
+    std::string s = printable_text(name);
+    std::replace(s.begin(), s.end(), ' ', '?');  // a blank would look like the gap between two columns
     return s;
 }
 

@@ -127,11 +127,19 @@ TEST(ScheduledRuns, ADayScheduledAgainKeepsItsSongsAndARefusedDayChangesNothing)
         EXPECT_EQ(bytes("11LP.DAT"), station);
         EXPECT_EQ(bytes("11QTEST.DAT"), run_file);
     }
-    std::ofstream("11RUNOPT.TXT") << "passes special\nlog nowhere\n";
-    EXPECT_NE(std::system((bin + "/ZANTOR 2027-03-12 < /dev/null > refused.log 2>&1").c_str()), 0);
-    EXPECT_NE(bytes("refused.log").find("11RUNOPT.TXT line 2: log is file, spool, printer or none"), std::string::npos)
-        << bytes("refused.log");
-    EXPECT_EQ(bytes("11LP.DAT"), station);
+    // A bad run-option line is quoted whole in one line, a byte that the terminal cannot show as '?'.
+    const struct {
+        std::string options, says;
+    } bad_options[] = {
+        {"passes special\nlog nowhere\n", "log is file, spool, printer or none"},
+        {"passes special\nlog\xe9" + std::string(1, '\0') + "\x1b[2J file\n", "unknown option log???[2J"},
+    };
+    for (const auto& bad : bad_options) {
+        std::ofstream("11RUNOPT.TXT", std::ios::binary) << bad.options;
+        EXPECT_NE(std::system((bin + "/ZANTOR 2027-03-12 < /dev/null > refused.log 2>&1").c_str()), 0);
+        EXPECT_EQ(bytes("refused.log"), "ZANTOR: 11RUNOPT.TXT line 2: " + bad.says + "; nothing was changed\n");
+        EXPECT_EQ(bytes("11LP.DAT"), station);
+    }
     ::unsetenv("KADENTRA_NOW");
 }
 

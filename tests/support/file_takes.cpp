@@ -27,6 +27,18 @@ std::map<std::string, std::string> station_files(const std::filesystem::path& st
     return files;
 }
 
+std::map<std::string, std::string> tree_of(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (entry.is_symlink()) tree[name] = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file()) tree[name] = "file: " + read_file(entry.path());
+        else tree[name] = "kind " + std::to_string(static_cast<int>(entry.symlink_status().type()));
+    }
+    return tree;
+}
+
 std::string differing(const std::map<std::string, std::string>& a,
                       const std::map<std::string, std::string>& b) {
     std::string names;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -18,6 +20,8 @@
 #include "data/station_files.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "tests/support/child_program.h"
+#include "tests/support/file_takes.h"
 #include "tests/support/station_checker.h"
 #include "tests/support/temp_dir.h"
 #include "tools/station/invented_station.h"
@@ -347,11 +351,80 @@ TEST(StationBuilder, AMistakeIsNamedByFileAndLineAndNothingIsWritten) {
     }
 }
 
+// The tool itself, on a target where something stands under a station file's name or on a length that no
+// record holds: one line, the error's exit code, and every entry of the target and around it as it was.
+TEST(StationBuilder, TheToolRefusesATargetInTheWayOrALengthTooLongInOneLine) {
+    const std::string header = "cart\ttitle\tartist\tcat\tlevel\tlength\n";
+    const std::string clock = "[clock 1 X]\nbreak 0:00 0:10\nA 1\nbreak 30:00 ";
+    using Plant = std::function<void(const fs::path&)>;
+    auto directory = [](const char* name) -> Plant {
+        return [=](const fs::path& st) { fs::create_directory(st / name); };
+    };
+    auto in_the_way = [](const std::string& kind, const std::string& name) {
+        return " holds " + kind + " named " + name + ", where a station file goes; it is left as it is";
+    };
+    struct Row {
+        std::string what;
+        Plant plant;  // into st/, made beforehand; none: no st/ at all
+        std::map<std::string, std::string> changes;
+        std::string says;  // after "mkstation: ", the target's path first where it begins with a blank
+    };
+    const Row rows[] = {
+        {"11LP.DAT a directory", directory("11LP.DAT"), {}, in_the_way("a directory", "11LP.DAT")},
+        {"11TUNE.DAT a directory", directory("11TUNE.DAT"), {}, in_the_way("a directory", "11TUNE.DAT")},
+        {"11TA.DAT a directory", directory("11TA.DAT"), {}, in_the_way("a directory", "11TA.DAT")},
+        {"11FONTS.DAT a directory", directory("11FONTS.DAT"), {}, in_the_way("a directory", "11FONTS.DAT")},
+        {"a link leading out",
+         [](const fs::path& st) { fs::create_symlink("../outside/victim", st / "11LP.DAT"); }, {},
+         in_the_way("a link", "11LP.DAT")},
+        {"a FIFO, in small letters",
+         [](const fs::path& st) { ASSERT_EQ(::mkfifo((st / "11tune.dat").c_str(), 0644), 0); }, {},
+         in_the_way("a FIFO", "11tune.dat")},
+        {"a song length past a word", nullptr, {{"songs.tsv", header + "1\tA\tB\tA\t1\t35791394:08\n"}},
+         "songs.tsv:2: the length is longer than 546:07"},
+        {"a song length past an int", nullptr, {{"songs.tsv", header + "1\tA\tB\tA\t1\t99999999:33\n"}},
+         "songs.tsv:2: the length is longer than 546:07"},
+        {"a break length past an int", nullptr, {{"clocks.txt", clock + "99999999:33\nA 1\n"}},
+         "clocks.txt:4: the break length is longer than 99:59"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir tmp;
+        write_text("text", row.changes);
+        fs::create_directory("outside");
+        std::ofstream("outside/victim") << "not the station's";
+        if (row.plant) {
+            fs::create_directory("st");
+            std::ofstream("st/notes.txt") << "the operator's own";
+            row.plant("st");
+        }
+        const auto before = tree_of(".");
+        ChildProgram tool({{std::string(KADENTRA_BIN_DIR) + "/mkstation", "text", "st"}, tmp.path(), {}});
+        tool.close_input();
+        const ChildEnd end = tool.wait(30);
+        ASSERT_FALSE(end.timed_out);
+        EXPECT_EQ(end.code, static_cast<int>(ExitCode::Error)) << end.err;
+        const std::string target = row.says.starts_with(" ") ? (tmp.path() / "st").string() : "";
+        EXPECT_EQ(end.err, "mkstation: " + target + row.says + "\n");
+        EXPECT_EQ(end.out, "");
+        EXPECT_EQ(differing(tree_of("."), before), "");
+    }
+    // The longest length that a record holds is taken.
+    TempDir tmp;
+    station::build_station(write_text("text", {{"songs.tsv", header + "1\tA\tB\tA\t1\t546:07\n"}}), "st");
+    fs::current_path("st");
+    open_station();
+    EXPECT_EQ(song(1).SNGLEN, 32767);
+    file_close_range(1, MaxUnit);
+}
+
 // Texts that would reach the screen, the work sheet and the printer as raw control, or a backup command
 // as a redirection, and lines whose mistake lies elsewhere than where it shows: each is named whole, with
-// its place, and a long value is cut.
+// its place, a long value is cut, and what the terminal would not show as a character is quoted as '?'.
 TEST(StationBuilder, ATextThatTheStationCannotKeepIsNamedWithItsPlace) {
     const std::string header = "cart\ttitle\tartist\tcat\tlevel\tlength\n";
+    std::string e_acutes;  // the PC's byte 90h each, which a quote shows as '?'
+    for (int i = 0; i < 25; ++i) e_acutes += "\xc3\x89";
     struct Case {
         std::string file, body, message;
     };
@@ -366,6 +439,9 @@ TEST(StationBuilder, ATextThatTheStationCannotKeepIsNamedWithItsPlace) {
          "songs.tsv:2: column \"length\" holds \"\xe2\x99\xaa\" (U+266A), which the PC's character set holds only as "
          "the control code 0Dh"},
         {"songs.tsv", header + "1\tCAF\xe9\tANN\tA\t1\t3:00\n", "songs.tsv:2: column \"title\" holds the byte E9h, which is not UTF-8"},
+        {"themes.txt", "1 A\xc2\x9b" "2J\n", "themes.txt:1: holds \"?\" (U+009B), a character that the PC's character set lacks"},
+        {"songs.tsv", header + "1\t" + e_acutes + "\tANN\tA\t1\t3:00\n",
+         "songs.tsv:2: the title is longer than 24 characters: \"" + std::string(25, '?') + "\""},
         {"categories.txt", "[categories]\nA 1 ONE\x1b\n", "categories.txt:2: holds the control character ESC (1Bh)"},
         {"station.txt", "call letters = K>ZZ\n", "station.txt:1: call letters are one to four letters or digits, not \"K>ZZ\""},
         {"station.txt", "backup drive = >\n", "station.txt:1: the backup drive is a drive letter A to Z, not \">\""},

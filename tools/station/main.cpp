@@ -2,6 +2,7 @@
 // mkstation --invent SONGS SEED TEXT-DIR: writes the text of an invented station of that size.
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -47,5 +48,8 @@ int main(int argc, char** argv) {
     } catch (const kad::Fatal& e) {
         std::cerr << "mkstation: " << e.what() << "\n";
         return static_cast<int>(e.code);
+    } catch (const std::exception& e) {
+        std::cerr << "mkstation: internal error: " << e.what() << "\n";
+        return static_cast<int>(kad::ExitCode::Error);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -13,6 +14,8 @@ namespace kad::station {
 namespace {
 
 constexpr int MAX_NAME = 24;
+/// The longest song a record can hold: its length is a word of seconds.
+constexpr int MOST_SONG_SECONDS = std::numeric_limits<decltype(SONG::SNGLEN)>::max();
 
 // ---- songs.tsv -------------------------------------------------------------------------------------------
 
@@ -191,7 +194,7 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
         s.packet = number_in(p, 0, cn <= 2 ? 245 : 35, "the packet slot", f, n);
         if (s.packet > 35 && s.level != 1) fail(f, n, "packet slots above 35 hold level 1 songs only");
     }
-    s.length = minutes_seconds(cell("length"), 32767, "the length", f, n);
+    s.length = minutes_seconds(cell("length"), MOST_SONG_SECONDS, "the length", f, n);
     s.tempo = parse_tempo(cell("tempo"), f, n);
     s.timbre = parse_timbre(cell("timbre"), f, n);
     if (auto m = cell("mood"); !m.empty()) s.mood = number_in(m, 0, 5, "the mood intensity", f, n);
@@ -237,7 +240,7 @@ std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& name
     if (file.lines.empty()) fail(f, 0, "holds no header line");
     const TextLine& header = file.lines.front();
     if (auto bad = file.bad.find(header.number); bad != file.bad.end())
-        fail(f, header.number, "holds " + bad->second.what);
+        fail_holding(f, header.number, "", bad->second);
     const std::map<std::string, std::size_t> column = header_columns(header, f);
     const std::vector<std::string> names_written = pieces(header.text, '\t');
     std::vector<Song> songs;
@@ -250,7 +253,7 @@ std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& name
                 std::count(row.text.begin(), row.text.begin() + static_cast<std::ptrdiff_t>(at), '\t'));
             const std::string name =
                 place < names_written.size() ? key_form(names_written[place]) : std::to_string(place + 1);
-            fail(f, row.number, "column " + in_quotes(name) + " holds " + bad->second.what);
+            fail_holding(f, row.number, "column " + in_quotes(name) + " ", bad->second);
         }
         songs.push_back(song_of_line(row, f, column, names, cart_lines));
     }

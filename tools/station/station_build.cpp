@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "data/album_index.h"
 #include "data/catalog.h"
@@ -13,6 +14,7 @@
 #include "data/play_history.h"
 #include "data/songs.h"
 #include "data/station_files.h"
+#include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "screen/dos_services.h"
@@ -28,7 +30,8 @@ namespace fs = std::filesystem;
 /// A unit for making the font file; prt_font_file opens it again on its own.
 constexpr int FONT_UNIT = 30;
 
-/// Every file of a station; a directory holding any of them is a station and is never written into.
+/// Every file of a station; a directory holding any of them, or anything else under one of their names, is
+/// never written into.
 constexpr const char* STATION_FILES[] = {"11LP.DAT",     "11TUNE.DAT",  "11TA.DAT",    "11CLOCKS.DAT",
                                          "11ALBUM.DAT",  "11KATLOG.DAT", "11FONTS.DAT", "11QTEST.DAT"};
 
@@ -37,12 +40,54 @@ DayNumber today() {
     return day_from_ymd(two_digit_year(now.year), now.month, now.day);
 }
 
+/// The directory in the station's in which the files are made before they are moved in.
+constexpr const char* BUILD_DIR = ".mkstation-building";
+
+/// What stands under a name, for the line that refuses it.
+std::string kind_of(const fs::file_status& status) {
+    switch (status.type()) {
+        case fs::file_type::symlink: return "a link";
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        case fs::file_type::socket: return "a socket";
+        default: return "a file of another kind";
+    }
+}
+
+[[noreturn]] void fail_on(const std::string& what, const fs::path& path, const std::error_code& error) {
+    fatal("cannot " + what + " " + path.string() + ": " + error.message());
+}
+
+/// Makes a directory that must be new: one that has come to stand there is not ours to build in.
+void make_new_directory(const fs::path& dir) {
+    std::error_code error;
+    if (fs::create_directory(dir, error)) return;
+    fail_on("make", dir, error ? error : std::make_error_code(std::errc::file_exists));
+}
+
+/// Refuses a target that is no directory, or where anything stands under a station file's name, its case
+/// aside: a station file already there, or a link, a FIFO or a directory that a file moved in would go
+/// through, or fail on after the others had been moved in.
 void refuse_a_station(const fs::path& dir) {
-    if (!fs::exists(dir)) return;
-    if (!fs::is_directory(dir)) fatal(dir.string() + " is not a directory");
-    for (const char* name : STATION_FILES)
-        if (file_exists(resolve_name(name, dir.string())))
-            fatal(dir.string() + " already holds a station (" + name + "); it is left as it is");
+    std::error_code error;
+    const fs::file_status status = fs::status(dir, error);
+    if (!fs::exists(status)) return;
+    if (!fs::is_directory(status)) fatal(dir.string() + " is not a directory");
+    fs::directory_iterator entry(dir, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string found = entry->path().filename().string();
+        for (const char* name : STATION_FILES) {
+            if (!dos_match(name, found)) continue;
+            const fs::file_status own = entry->symlink_status(error);
+            if (fs::is_regular_file(own))
+                fatal(dir.string() + " already holds a station (" + name + "); it is left as it is");
+            fatal(dir.string() + " holds " + kind_of(own) + " named " + found +
+                  ", where a station file goes; it is left as it is");
+        }
+    }
+    if (error) fail_on("read", dir, error);
 }
 
 /// Makes a file of `records` zero records on `unit`, so that the record routines find every record whole.
@@ -166,7 +211,7 @@ void write_album(const StationPlan& plan) {
     for (const auto& e : entries) {
         Cart unused = 0;
         if (!ALBIDX('A', unused, e.code, e.sub, static_cast<Word>(e.cart)))
-            fatal("the album index has no room for label " + e.code.str() + "-" + e.sub.str());
+            fatal("the album index has no room for label " + printable_text(e.code.str() + "-" + e.sub.str()));
     }
 }
 
@@ -234,32 +279,50 @@ std::string summary(const StationPlan& plan, const fs::path& dir) {
 }  // namespace
 
 std::string build_station(const fs::path& text_dir, const fs::path& target) {
-    const fs::path station_dir = fs::absolute(target);
+    std::error_code error;
+    const fs::path station_dir = fs::absolute(target, error);
+    if (error) fail_on("find", target, error);
     auto text = read_station_text(text_dir);
     auto plan = plan_station(text, today());
     refuse_a_station(station_dir);
 
-    // The files are made in a fresh directory beside the station's and moved in only when all are written,
-    // so that a failure leaves the station directory as it was.
-    bool made_dir = !fs::exists(station_dir);
-    fs::create_directories(station_dir);
-    fs::path staging = station_dir / ".mkstation-building";
-    fs::remove_all(staging);
-    fs::create_directory(staging);
-    fs::path previous = fs::current_path();
+    // The files are made in a fresh directory inside the station's and moved in only when all are written;
+    // a failure at any point takes away everything made so far, so that the target is left as it was.
+    std::vector<fs::path> made_dirs;  // outermost first
+    for (fs::path dir = station_dir; !fs::exists(fs::symlink_status(dir, error)); dir = dir.parent_path())
+        made_dirs.insert(made_dirs.begin(), dir);
+    const fs::path staging = station_dir / BUILD_DIR;
+    const fs::path previous = fs::current_path(error);
+    if (error) fail_on("find", ".", error);
+    std::vector<fs::path> moved;
     try {
-        fs::current_path(staging);
+        for (const fs::path& dir : made_dirs) make_new_directory(dir);
+        fs::remove_all(staging, error);  // a stale one of our own, or what stands under its name, never followed
+        if (error) fail_on("remove", staging, error);
+        make_new_directory(staging);
+        fs::current_path(staging, error);
+        if (error) fail_on("work in", staging, error);
         write_station(plan);
-        fs::current_path(previous);
-        for (const auto& entry : fs::directory_iterator(staging))
-            fs::rename(entry.path(), station_dir / entry.path().filename());
-        fs::remove(staging);
+        fs::current_path(previous, error);
+        if (error) fail_on("return to", previous, error);
+        std::vector<fs::path> built;
+        fs::directory_iterator entry(staging, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error))
+            built.push_back(entry->path().filename());
+        if (error) fail_on("read", staging, error);
+        for (const fs::path& name : built) {
+            fs::rename(staging / name, station_dir / name, error);
+            if (error) fail_on("move " + name.string() + " into", station_dir, error);
+            moved.push_back(station_dir / name);
+        }
+        fs::remove(staging, error);
+        if (error) fail_on("remove", staging, error);
     } catch (...) {
         file_close_range(1, MaxUnit);
-        std::error_code ec;
-        fs::current_path(previous, ec);
-        fs::remove_all(staging, ec);
-        if (made_dir) fs::remove(station_dir, ec);
+        fs::current_path(previous, error);
+        for (const fs::path& file : moved) fs::remove(file, error);
+        fs::remove_all(staging, error);
+        for (auto dir = made_dirs.rbegin(); dir != made_dirs.rend(); ++dir) fs::remove(*dir, error);
         throw;
     }
     return summary(plan, target);

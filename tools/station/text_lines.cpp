@@ -49,8 +49,9 @@ std::string first_bad_character(std::string_view raw, std::size_t& at) {
         if (*code < 0x20 || *code == 0x7F) return "the control character " + control_name(*code);
         const std::string_view written = raw.substr(start, i - start);
         const Byte byte = static_cast<Byte>(utf8_to_cp437(written)[0]);
+        // U+0080 to U+009F are the terminal's second set of control codes: named, never sent.
         std::string shown = "\"";
-        shown.append(written).append("\" (").append(code_point(*code)).append(")");
+        shown.append(*code < 0xA0 ? "?" : written).append("\" (").append(code_point(*code)).append(")");
         if (byte == '?' && *code != '?') return shown + ", a character that the PC's character set lacks";
         if (byte < 0x20 || byte == 0x7F)
             return shown + ", which the PC's character set holds only as the control code " + hex_byte(byte);
@@ -58,11 +59,19 @@ std::string first_bad_character(std::string_view raw, std::size_t& at) {
     return {};
 }
 
+/// "file:line: ", or "file: " for the file as a whole.
+std::string place(const std::string& file, int line) {
+    return line > 0 ? file + ":" + std::to_string(line) + ": " : file + ": ";
+}
+
 }  // namespace
 
 void fail(const std::string& file, int line, const std::string& message) {
-    if (line > 0) fatal(file + ":" + std::to_string(line) + ": " + message);
-    fatal(file + ": " + message);
+    fatal(place(file, line) + printable_text(message));
+}
+
+void fail_holding(const std::string& file, int line, const std::string& where, const BadCharacter& bad) {
+    fatal(place(file, line) + printable_text(where) + "holds " + bad.what);
 }
 
 std::string in_quotes(std::string_view value) {
@@ -98,7 +107,7 @@ TextFile read_text_file(const std::filesystem::path& dir, const std::string& nam
         } else if (trim(raw).starts_with("#")) {
             raw.clear();
         }
-        if (!bad.empty() && (!by_column || trim(raw).empty())) fail(name, number, "holds " + bad);
+        if (!bad.empty() && (!by_column || trim(raw).empty())) fail_holding(name, number, "", {bad_at, bad});
         if (trim(raw).empty()) continue;
         if (!bad.empty()) file.bad[number] = {bad_at, bad};
         file.lines.push_back({number, raw});
@@ -195,7 +204,9 @@ int minutes_seconds(std::string_view word, int max_seconds, const std::string& w
             fail(file, line, what + " must be minutes:seconds such as 3:25, not " + in_quotes(word));
         int sec = std::stoi(std::string(s));
         if (sec > 59) fail(file, line, what + " has more than 59 seconds: " + in_quotes(word));
-        seconds = std::stoi(std::string(m)) * 60 + sec;
+        // The minutes are bounded before they are made seconds: nine digits of them would not fit.
+        const int minutes = std::stoi(std::string(m));
+        seconds = minutes > max_seconds / 60 ? max_seconds + 1 : minutes * 60 + sec;
     }
     if (seconds > max_seconds)
         fail(file, line, what + " is longer than " + std::to_string(max_seconds / 60) + ":" +

@@ -18,7 +18,8 @@ struct TextLine {
 /// The first character of a line that a station text may not hold.
 struct BadCharacter {
     std::size_t at = 0;  ///< its place in the line's text
-    std::string what;    ///< described: "the control character ESC (1Bh)"
+    std::string what;    ///< described: "the control character ESC (1Bh)"; the character itself is written
+                         ///< out only where a terminal shows it as a character
 };
 
 /// A text file of the station directory, read whole.
@@ -40,8 +41,12 @@ TextFile read_text_file(const std::filesystem::path& dir, const std::string& nam
 /// A value as a message quotes it: in double quotes, cut after 40 characters.
 std::string in_quotes(std::string_view value);
 
-/// Ends the build: "file:line: message".
+/// Ends the build: "file:line: message", the values that the message quotes shown as printable_text shows
+/// them.
 [[noreturn]] void fail(const std::string& file, int line, const std::string& message);
+/// Ends the build on a character that the text may not hold: "file:line: ", `where`, "holds " and the
+/// character as BadCharacter describes it.
+[[noreturn]] void fail_holding(const std::string& file, int line, const std::string& where, const BadCharacter& bad);
 
 /// Splits on blanks and tabs; "double quotes" keep a group of words together (quotes removed).
 std::vector<std::string> words(std::string_view text, const std::string& file, int line);
