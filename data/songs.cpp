@@ -73,6 +73,30 @@ void write_run(SongFileImage& image, std::span<const std::pair<Cart, SONG>> run)
     }
 }
 
+/// Reads the song file's records 1..MAXCRT in large blocks into the image.
+void load_song_file(SongFileImage& image) {
+    size_image(image);
+    image.loaded = true;
+    if (!file_is_open(TUNE_UNIT) || file_record_length(TUNE_UNIT) != TUNE_RECORD) return;
+    std::vector<Byte> block(static_cast<std::size_t>(BLOCK) * TUNE_RECORD);
+    for (int first = 1; first <= SETUP.MAXCRT; first += BLOCK) {
+        const int wanted = std::min(BLOCK, SETUP.MAXCRT - first + 1);
+        const std::span<Byte> bytes(block.data(), static_cast<std::size_t>(wanted) * TUNE_RECORD);
+        const auto whole = static_cast<int>(file_read(TUNE_UNIT, first, bytes) / TUNE_RECORD);
+        std::copy_n(block.begin(), static_cast<std::size_t>(whole) * TUNE_RECORD,
+                    image.bytes.begin() + static_cast<std::ptrdiff_t>(first - 1) * TUNE_RECORD);
+        for (int i = 0; i < whole; ++i) {
+            const auto at = static_cast<std::size_t>(first + i);
+            image.exact[at] = true;
+            if (image.held[at]) continue;
+            decode(std::span<const Byte>(bytes).subspan(static_cast<std::size_t>(i) * TUNE_RECORD, TUNE_RECORD),
+                   image.songs[at]);
+            image.held[at] = true;
+        }
+        if (whole < wanted) return;
+    }
+}
+
 }  // namespace
 
 void IOTUNE(char mode, Cart cart, SONG& song) {
@@ -110,29 +134,6 @@ SongStore song_file_store() {
 
 bool is_song(Cart cart, const SONG& song) { return cart >= 1 && cart <= SETUP.MAXCRT && song.TITLID != 0; }
 
-void load_song_file(SongFileImage& image) {
-    size_image(image);
-    image.loaded = true;
-    if (!file_is_open(TUNE_UNIT) || file_record_length(TUNE_UNIT) != TUNE_RECORD) return;
-    std::vector<Byte> block(static_cast<std::size_t>(BLOCK) * TUNE_RECORD);
-    for (int first = 1; first <= SETUP.MAXCRT; first += BLOCK) {
-        const int wanted = std::min(BLOCK, SETUP.MAXCRT - first + 1);
-        const std::span<Byte> bytes(block.data(), static_cast<std::size_t>(wanted) * TUNE_RECORD);
-        const auto whole = static_cast<int>(file_read(TUNE_UNIT, first, bytes) / TUNE_RECORD);
-        std::copy_n(block.begin(), static_cast<std::size_t>(whole) * TUNE_RECORD,
-                    image.bytes.begin() + static_cast<std::ptrdiff_t>(first - 1) * TUNE_RECORD);
-        for (int i = 0; i < whole; ++i) {
-            const auto at = static_cast<std::size_t>(first + i);
-            image.exact[at] = true;
-            if (image.held[at]) continue;
-            decode(std::span<const Byte>(bytes).subspan(static_cast<std::size_t>(i) * TUNE_RECORD, TUNE_RECORD),
-                   image.songs[at]);
-            image.held[at] = true;
-        }
-        if (whole < wanted) return;
-    }
-}
-
 void read_file_song(SongFileImage& image, Cart cart, SONG& song) {
     if (cart < 1 || cart > SETUP.MAXCRT) {
         IOTUNE('R', cart, song);  // which says what is wrong with the cart
@@ -166,7 +167,8 @@ void rewrite_file_songs(SongFileImage& image, std::span<const Cart> carts,
         SONG song;
         read_file_song(image, cart, song);
         change(cart, song);
-        if (cart < 1 || cart > SETUP.MAXCRT || file_record_length(TUNE_UNIT) != TUNE_RECORD) write_file_song(image, cart, song);
+        const bool alone = cart < 1 || cart > SETUP.MAXCRT || file_record_length(TUNE_UNIT) != TUNE_RECORD;
+        if (alone) write_file_song(image, cart, song);
         else changed.emplace_back(cart, song);
     }
     std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

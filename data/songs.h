@@ -40,20 +40,18 @@ struct SongFileImage {
     bool loaded = false;      ///< the file has been read whole once
 };
 
-/// Reads the song file's records 1..MAXCRT in large blocks into the image. A record that the file does not
-/// hold whole is left out, to be read, and reported, when it is first wanted.
-void load_song_file(SongFileImage& image);
-
 /// A song as the song file holds it: from the image while it holds the song, else read from the file (and
-/// reported as IOTUNE reports it). The first song wanted loads the whole image.
+/// reported as IOTUNE reports it). The first song wanted loads the whole image; a record that the file
+/// does not hold whole is left out of it, to be read, and reported, when it is wanted.
 void read_file_song(SongFileImage& image, Cart cart, SONG& song);
 
 /// Writes one song to the file at once, as IOTUNE does; the image forgets it.
 void write_file_song(SongFileImage& image, Cart cart, const SONG& song);
 
-/// Rewrites songs of the file: each cart's song as the file holds it is given to CHANGE, and the changed
-/// songs go back by cart, a run of neighbouring records in one write. Each record is written over what the
-/// file holds, so that bytes no layout names stay as they are; the image then holds what was written.
+/// Rewrites the songs of CARTS, each named once: its song as the file holds it is given to CHANGE, and
+/// the changed songs go back by cart, a run of neighbouring records in one write. Each record is written
+/// over what the file holds, so that bytes no layout names stay as they are; the image then holds what was
+/// written.
 void rewrite_file_songs(SongFileImage& image, std::span<const Cart> carts,
                         const std::function<void(Cart, SONG&)>& change);
 

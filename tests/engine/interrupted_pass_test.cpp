@@ -259,7 +259,8 @@ TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItRe
     close_station();
     fs::current_path(dir.path());
     std::map<std::string, std::string> files_before;
-    for (const auto& entry : fs::directory_iterator(station)) files_before[entry.path().filename().string()] = read_text(entry.path());
+    for (const auto& entry : fs::directory_iterator(station))
+        files_before[entry.path().filename().string()] = read_text(entry.path());
 
     EnginePane p(dir.path(), first, quoted(first_programs / "MURZEL"), "kad-engine-handover");
     ASSERT_TRUE(TmuxPane::wait([&] { return fs::exists(dir.path() / "handing"); }, 60)) << p.pane().screen();
