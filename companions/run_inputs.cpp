@@ -18,16 +18,18 @@ void check_run_inputs() {
         char status = ' ';
         IOFLO('R', week[i], clock, status);
     }
+    // Every song is read, in blocks: a record missing from the song file is reported as the first one.
+    SongFileImage songs;
+    const auto read = [&songs](Cart cart, SONG& song) { read_file_song(songs, cart, song); };
     for (Cart cart = 1; cart <= SETUP.MAXCRT; ++cart) {
         SONG song;
-        IOTUNE('R', cart, song);
+        read(cart, song);
     }
     // The run's pass refuses lists that do not hold together; it would do so after the window has moved.
     LISTS lists;
     IOLIST('R', lists);
     check_list_directory(lists);
-    for (int c = 1; c <= CATEGORIES; ++c)
-        check_category(lists, c, [](Cart cart, SONG& song) { IOTUNE('R', cart, song); });
+    for (int c = 1; c <= CATEGORIES; ++c) check_category(lists, c, read);
     const DayNumber base = station_window().base_day;
     for (DayNumber d = base - RING_DAYS + 1; d <= base; ++d) {
         YMD date = day_to_ymd(d);

@@ -16,6 +16,7 @@
 #include "data/position_records.h"
 #include "data/records.h"
 #include "data/run_work_file.h"
+#include "data/songs.h"
 #include "engine/status.h"
 #include "platform/table.h"
 #include "platform/text_field.h"
@@ -292,16 +293,6 @@ struct CachedSong {
     Cart cart = 0;   ///< 0 = empty
     SONG song;       ///< the cached fields; the others are taken from the file when flushed
     bool written = false;  ///< changed since it was read: only such songs go back to the file
-};
-
-/// The songs as the engine last read them from the song file, so that a song the cache has no room for is
-/// read from the file once. A write to the file forgets the song, and the next read takes it from the file.
-struct SongFileImage {
-    std::vector<SONG> songs;  ///< by cart
-    std::vector<bool> held;   ///< by cart: songs[cart] is what the file holds
-    std::vector<Byte> bytes;  ///< the records' bytes, cart c at (c - 1) x TUNE_RECORD
-    std::vector<bool> exact;  ///< by cart: its bytes are what the file holds
-    bool loaded = false;      ///< the file has been read whole once
 };
 
 /// The song cache of the current category, with an index from cart to slot.

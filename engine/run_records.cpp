@@ -276,41 +276,6 @@ QPOS_FULL full_position(const Engine& e, const GridPosition& g) {
 
 } // namespace
 
-void IOQPOS(Engine& e, char mode, int record, int position, int column) {
-    if (!e.grid.cells.contains(column) || position < 1 || position > 20) return;
-    GridPosition& g = e.grid.cells[column][position];
-    if (mode == 'R' || mode == 'F') {
-        // Both forms come from the same bytes: the cart word says which one the record is in.
-        QPOS q;
-        read_position(record, q);
-        take_position(g, q);
-        return;
-    }
-    if (mode == 'W') {
-        write_position(record, full_position(e, g));
-        return;
-    }
-    if (mode == 'Y') {
-        QPOS_SHORT s;
-        s.START = g.start;
-        s.END = g.end;
-        s.LENGTH = g.length;
-        s.MARK = g.mark;
-        s.FLAG = g.flag;
-        s.CAT = g.category;
-        s.MOODRQ = g.mood_request;
-        s.OPENER = g.opener;
-        s.SNDREQ = g.SNDREQ;
-        s.ARTIST = g.artist;
-        s.PATCOD = g.pattern;
-        s.LEVEL = g.level_request;
-        s.FALLBACK_CAT = g.fallback_category;
-        s.FALLBACK_LEVEL = g.fallback_level;
-        s.FALLBACK_DROP = g.fallback_drop;
-        write_position(record, s);
-    }
-}
-
 void IOQDAY(Engine& e, char mode) {
     using qtest_record::QPOS;
     if (mode == 'R') {

@@ -24,10 +24,6 @@ void LOGFLG(Engine& e);
 /// position of hours 1-24 that holds a cart.
 void IOQDAY(Engine& e, char mode);
 
-/// One position record between the file and the grid: 'R' full form (short when its cart is 0), 'F'
-/// short form (full when its cart is not 0), 'W' full form, 'Y' short form with cart 0.
-void IOQPOS(Engine& e, char mode, int record, int position, int column);
-
 /// Loads the per-cart index tables (title, album, artists) for carts 1..MAXCRT.
 void LDCIDX(Engine& e);
 

@@ -1,15 +1,12 @@
 #include "engine/search/song_cache.h"
 
 #include <algorithm>
-#include <span>
-#include <utility>
 #include <vector>
 
 #include "data/chain_check.h"
 #include "data/rotation_lists.h"
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
-#include "platform/files.h"
 #include "screen/printing.h"
 
 namespace kad {
@@ -139,76 +136,13 @@ void store(SongCache& cache, Cart cart, const SONG& song, bool written) {
     take_cached_fields(c.song, song);
 }
 
-/// Sizes the image for every cart 1..MAXCRT.
-void size_image(SongFileImage& image) {
-    const auto size = static_cast<std::size_t>(std::max<int>(SETUP.MAXCRT, 0)) + 1;
-    if (image.held.size() < size) {
-        image.held.resize(size, false);
-        image.songs.resize(size);
-        image.exact.resize(size, false);
-        image.bytes.resize(size * TUNE_RECORD);
-    }
-}
-
-/// The bytes of cart's record in the image.
-std::span<Byte> image_record(SongFileImage& image, Cart cart) {
-    return std::span<Byte>(image.bytes).subspan(static_cast<std::size_t>(cart - 1) * TUNE_RECORD, TUNE_RECORD);
-}
-
-void write_song(SongCache& cache, Cart cart, SONG& song) {
-    IOTUNE('W', cart, song);
-    if (cart >= 1 && static_cast<std::size_t>(cart) < cache.file.held.size()) {
-        cache.file.held[static_cast<std::size_t>(cart)] = false;
-        cache.file.exact[static_cast<std::size_t>(cart)] = false;
-    }
-}
-
 } // namespace
-
-void load_song_file(SongFileImage& image) {
-    size_image(image);
-    image.loaded = true;
-    if (!file_is_open(TUNE_UNIT) || file_record_length(TUNE_UNIT) != TUNE_RECORD) return;
-    constexpr int BLOCK = 512;  // records read at once
-    std::vector<Byte> block(static_cast<std::size_t>(BLOCK) * TUNE_RECORD);
-    for (int first = 1; first <= SETUP.MAXCRT; first += BLOCK) {
-        const int wanted = std::min(BLOCK, SETUP.MAXCRT - first + 1);
-        const std::span<Byte> bytes(block.data(), static_cast<std::size_t>(wanted) * TUNE_RECORD);
-        const auto whole = static_cast<int>(file_read(TUNE_UNIT, first, bytes) / TUNE_RECORD);
-        std::copy_n(block.begin(), static_cast<std::size_t>(whole) * TUNE_RECORD,
-                    image.bytes.begin() + static_cast<std::ptrdiff_t>(first - 1) * TUNE_RECORD);
-        for (int i = 0; i < whole; ++i) {
-            const auto at = static_cast<std::size_t>(first + i);
-            image.exact[at] = true;
-            if (image.held[at]) continue;
-            decode(std::span<const Byte>(bytes).subspan(static_cast<std::size_t>(i) * TUNE_RECORD, TUNE_RECORD),
-                   image.songs[at]);
-            image.held[at] = true;
-        }
-        if (whole < wanted) return;
-    }
-}
-
-void read_file_song(SongFileImage& image, Cart cart, SONG& song) {
-    if (cart < 1 || cart > SETUP.MAXCRT) {
-        IOTUNE('R', cart, song);  // which says what is wrong with the cart
-        return;
-    }
-    const auto at = static_cast<std::size_t>(cart);
-    if (!image.loaded) load_song_file(image);
-    if (at >= image.held.size()) size_image(image);
-    if (!image.held[at]) {
-        IOTUNE('R', cart, image.songs[at]);
-        image.held[at] = true;
-    }
-    song = image.songs[at];
-}
 
 void IOCSNG(Engine& e, char mode, Cart cart, SONG& song) {
     const int slot = slot_of(e.cache, cart);
     if (mode == 'W') {
         if (slot != 0) store(e.cache, cart, song, true);
-        else write_song(e.cache, cart, song);
+        else write_file_song(e.cache.file, cart, song);
         return;
     }
     if (slot != 0) {
@@ -270,58 +204,22 @@ void LDSONG(Engine& e, Cart cart) {
 }
 
 void FLUSHC(Engine& e) {
-    // The changed songs go back by cart, a run of neighbouring records in one write: a record at a time
-    // would cost a read and a write each.
-    std::vector<std::pair<Cart, SONG>> changed;
+    // A song only read holds what the file holds: no engine write reaches the file while it is cached.
+    std::vector<Cart> written;
     for (int i = 0; i < e.cache.used; ++i) {
         const CachedSong& c = e.cache.slots[static_cast<std::size_t>(i)];
-        // A song only read holds what the file holds: no engine write reaches the file while it is cached.
-        if (c.cart == 0 || !c.written) continue;
-        SONG r;
-        read_file_song(e.cache.file, c.cart, r);
+        if (c.cart != 0 && c.written) written.push_back(c.cart);
+    }
+    // The file keeps its own values of every field but those a pass changes as it plays and relinks.
+    rewrite_file_songs(e.cache.file, written, [&e](Cart cart, SONG& r) {
+        const CachedSong& c = e.cache.slots[static_cast<std::size_t>(slot_of(e.cache, cart) - 1)];
         r.LSTPLY = c.song.LSTPLY;
         r.FP = c.song.FP;
         r.BP = c.song.BP;
         r.HRROT = c.song.HRROT;
         r.DPROT = c.song.DPROT;
         r.PLAYS = c.song.PLAYS;
-        if (c.cart > SETUP.MAXCRT || file_record_length(TUNE_UNIT) != TUNE_RECORD) write_song(e.cache, c.cart, r);
-        else changed.emplace_back(c.cart, r);
-    }
-    std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    constexpr std::size_t LONGEST_RUN = 512;
-    std::vector<Byte> bytes;
-    for (std::size_t first = 0; first < changed.size();) {
-        std::size_t end = first + 1;
-        while (end < changed.size() && end - first < LONGEST_RUN && changed[end].first == changed[end - 1].first + 1) ++end;
-        // Start from the records as the file holds them, as a single write does, so that bytes no layout
-        // names stay as they are; the image has them unless a write went past it.
-        SongFileImage& image = e.cache.file;
-        const Cart from = changed[first].first;
-        bytes.assign((end - first) * TUNE_RECORD, 0);
-        const bool known = std::all_of(changed.begin() + static_cast<std::ptrdiff_t>(first),
-                                       changed.begin() + static_cast<std::ptrdiff_t>(end), [&](const auto& c) {
-                                           return static_cast<std::size_t>(c.first) < image.exact.size() && image.exact[static_cast<std::size_t>(c.first)];
-                                       });
-        if (known) std::copy_n(image_record(image, from).begin(), bytes.size(), bytes.begin());
-        else file_read(TUNE_UNIT, from, bytes);
-        for (std::size_t i = first; i < end; ++i)
-            encode(changed[i].second, std::span<Byte>(bytes).subspan((i - first) * TUNE_RECORD, TUNE_RECORD));
-        file_write(TUNE_UNIT, from, bytes);
-        // The image takes what was written, as reading it back would give it.
-        for (std::size_t i = first; i < end; ++i) {
-            const Cart cart = changed[i].first;
-            const auto at = static_cast<std::size_t>(cart);
-            const auto record = std::span<const Byte>(bytes).subspan((i - first) * TUNE_RECORD, TUNE_RECORD);
-            if (at < image.held.size()) {
-                std::copy(record.begin(), record.end(), image_record(image, cart).begin());
-                image.exact[at] = true;
-                decode(record, image.songs[at]);
-                image.held[at] = true;
-            }
-        }
-        first = end;
-    }
+    });
 }
 
 SONG DELSGE(Engine& e, Cart cart) {

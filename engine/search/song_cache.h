@@ -7,15 +7,6 @@
 
 namespace kad {
 
-/// Reads the song file's records 1..MAXCRT in large blocks into an image of the file, so that no song is
-/// then read from the file one at a time. A record that the file does not hold whole is left out, to be
-/// read, and reported, when it is first wanted.
-void load_song_file(SongFileImage& image);
-
-/// A song as the song file holds it: from the image while it holds the song, else read from the file. The
-/// first song wanted loads the whole image.
-void read_file_song(SongFileImage& image, Cart cart, SONG& song);
-
 /// Reads ('W' writes) a song through the cache: a cached song is served and changed there, an uncached
 /// read is cached, an uncached write goes to the file.
 void IOCSNG(Engine& e, char mode, Cart cart, SONG& song);

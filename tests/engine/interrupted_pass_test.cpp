@@ -2,14 +2,17 @@
 // SIGHUP, and by a Ctrl-C typed while the run driver hands the terminal over to it. Each ends in order:
 // what was placed is written, the station stays sound, and the program that ends is the engine.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -219,9 +222,22 @@ TEST_F(InterruptedPass, SigtermAndSighupEndThePassInOrderAndStartNothing) {
     }
 }
 
+/// Bytes typed at the pane's terminal that no program has read yet; -1 when that cannot be learnt.
+int unread_input(const TmuxPane& pane) {
+    std::string tty = pane.tmux("display -p -t run '#{pane_tty}'");
+    tty = tty.substr(0, tty.find('\n'));
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    int n = -1;
+    if (::ioctl(fd, FIONREAD, &n) != 0) n = -1;
+    ::close(fd);
+    return n;
+}
+
 // The program before the engine (here an engine of a short pass, whose next program waits until the key
 // is typed and then starts the long one, as the run driver starts a pass) has handed the terminal over
-// when Ctrl-C is typed: the key waits in the terminal until the engine sets up its break, which takes it.
+// when Ctrl-C is typed: the key waits in the terminal until the engine sets up its break, which takes it
+// before the pass places a song.
 TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItReaches) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     const fs::path first = dir.path() / "first", first_programs = dir.path() / "first-programs";
@@ -231,7 +247,6 @@ TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItRe
     std::ofstream(first_programs / "PADRIM") << "#!/bin/sh\n"
                                              << ": > " << quoted(dir.path() / "handing") << "\n"
                                              << "while [ ! -e " << quoted(dir.path() / "typed") << " ]; do sleep 0.05; done\n"
-                                             << "sleep 0.2\n"
                                              << "cd " << quoted(station) << " && exec " << quoted(programs / "MURZEL") << "\n";
     fs::permissions(first_programs / "PADRIM", fs::perms::owner_all);
     EngineRun short_run;
@@ -243,23 +258,27 @@ TEST_F(InterruptedPass, CtrlCTypedWhileTheTerminalIsHandedOverStopsTheEngineItRe
     write_engine_run(short_run);
     close_station();
     fs::current_path(dir.path());
+    std::map<std::string, std::string> files_before;
+    for (const auto& entry : fs::directory_iterator(station))
+        files_before[entry.path().filename().string()] = read_text(entry.path());
 
     EnginePane p(dir.path(), first, quoted(first_programs / "MURZEL"), "kad-engine-handover");
     ASSERT_TRUE(TmuxPane::wait([&] { return fs::exists(dir.path() / "handing"); }, 60)) << p.pane().screen();
+    ASSERT_EQ(unread_input(p.pane()), 0) << "nothing waits in the terminal before the key";
     p.pane().keys("C-c");
-    std::ofstream(dir.path() / "typed").close();  // the hand-over goes on only once the key is typed
+    // The long pass starts only once the key waits in the terminal, unread.
+    ASSERT_TRUE(TmuxPane::wait([&] { return unread_input(p.pane()) > 0; })) << "the key never reached the terminal";
+    std::ofstream(dir.path() / "typed").close();
     EXPECT_EQ(p.exit_line(), "EXIT=0");
     EXPECT_NE(p.pane().screen().find("PROGRAM INTERRUPTED AT YOUR REQUEST"), std::string::npos) << p.pane().screen();
-    EXPECT_EQ(read_text(station / "started"), "MAIN\n") << "the long pass ran to its end";
+    EXPECT_EQ(read_text(station / "started"), "MAIN\n") << "the stopped engine starts the main menu";
     fs::current_path(first);
     EXPECT_EQ(placed(short_run), 24) << "the first pass ran to its end";
     fs::current_path(station);
-    // The waiting Ctrl-C is the key reader's first input; on a busy machine it can be read a few placements
-    // into the pass, never after the pass has run its day.
-    EXPECT_LT(placed(run), 480) << "the long pass was stopped before its end";
+    EXPECT_EQ(placed(run), 0) << "the long pass was stopped before its first song";
     fs::current_path(dir.path());
-    const auto f = findings(run, station);
-    EXPECT_TRUE(f.empty()) << findings_text(f);
+    for (const auto& [name, bytes] : files_before)
+        EXPECT_TRUE(read_text(station / name) == bytes) << name << ": no song was played or moved, no position filled";
 }
 
 }  // namespace

@@ -261,14 +261,13 @@ TEST_F(HostileNames, NoneBecomesACommandOrReachesAStationFile) {
     }
 }
 
-// Whatever one byte of a member's name becomes, the restore puts back exactly the archive's files, or
-// nothing at all; here no altered name is a station file's, so every one is refused.
-TEST_F(HostileNames, OneByteOfAMembersNameAlteredRestoresAllOrNothing) {
+// Whatever one byte of a member's name becomes here, the name is no station file's as the backup writes
+// it: the restore refuses the whole archive, and the damaged station stays as it was.
+TEST_F(HostileNames, OneByteOfAMembersNameAlteredRestoresNothing) {
     const std::vector<arc::Member> good = backed_up();
-    const std::string tune = bytes_of("11TUNE.DAT");
+    ASSERT_GE(good.size(), 6u);
     fs::resize_file("11TUNE.DAT", 84);
     const auto damaged = files_outside_drive();
-    int tried = 0, refused = 0;
     for (std::size_t member = 0; member < good.size(); ++member) {
         for (std::size_t at = 0; at < 12; ++at) {
             for (char to : {'\0', 'x', '>', '.', '1'}) {
@@ -284,21 +283,11 @@ TEST_F(HostileNames, OneByteOfAMembersNameAlteredRestoresAllOrNothing) {
                 if (m[member].name.substr(0, m[member].name.find('\0')) == good[member].name) continue;  // read as before
                 SCOPED_TRACE(good[member].name + " at " + std::to_string(at) + " becomes " + m[member].name);
                 put_archive(m);
-                ++tried;
-                int result = command_processor("RANVOK A KTST-FM >NUL");
-                auto now = files_outside_drive();
-                if (result == 0) {
-                    EXPECT_EQ(bytes_of("11TUNE.DAT"), tune);
-                    now["room/station/11TUNE.DAT"] = damaged.at("room/station/11TUNE.DAT");
-                    fs::resize_file("11TUNE.DAT", 84);
-                } else {
-                    ++refused;
-                }
-                EXPECT_EQ(changed(damaged, now), "");
+                EXPECT_EQ(command_processor("RANVOK A KTST-FM >NUL"), arc::UnsafeName);
+                EXPECT_EQ(changed(damaged, files_outside_drive()), "");
             }
         }
     }
-    EXPECT_EQ(refused, tried) << "no name here is a station file's as the backup writes it";
 }
 
 }  // namespace
