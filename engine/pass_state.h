@@ -331,7 +331,8 @@ struct Counters {
     int category_songs = 0;
     int placed = 0;                         ///< songs placed in the category
     int unfilled = 0;                       ///< unfilled quota of the category; in a special pass its
-                                            ///< reserved positions left without a song
+                                            ///< reserved positions left without a song and searched
+                                            ///< by no category after it
     Table1<int, 40> rejections;             ///< by rule; 36 maximum-separation songs; 40 the total
     Table1<int, 9> priority;                ///< placements at test level p
     int full_priority = 0;                  ///< placements without a drop
