@@ -229,7 +229,7 @@ struct Search {
     Fallback fallback = Fallback::None;
     char level_request = ' ';    ///< the position's requested level
     char rise = 0;               ///< 0 = the walk does not step into further levels
-    char opener_flag = ' ';      ///< 'Y' = the position asks for an opener (edition 4)
+    char opener_flag = ' ';      ///< 'Y' = the position being judged asks for a timed opener (edition 4)
     Text<5> text1, text2;        ///< the candidate's small text fields, blanked per candidate
     Text<4> text3;
     int ARTMODE = 0;             ///< 0 normal, -1 special artist, 1 clock artist applied
