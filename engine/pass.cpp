@@ -79,12 +79,43 @@ Text<20> reserved_positions(const Engine& e) {
     return reserved;
 }
 
-/// How many of the reserved positions the hour leaves without a song.
+/// The category that sequence number k schedules: the first whose place in the order is k; 0 when the
+/// letter table is blank at k or no category has that place.
+int category_of_sequence(const Pass& pass, int k) {
+    if (k < 1 || k > CATEGORIES || pass.lists.letters[static_cast<std::size_t>(k - 1)] == ' ') return 0;
+    for (int c = 1; c <= CATEGORIES; ++c)
+        if (pass.order.ORDER[c] == k) return c;
+    return 0;
+}
+
+/// The songs of category c over its three levels.
+int songs_of(const Pass& pass, int c) {
+    int songs = 0;
+    for (int l = 1; l <= LEVELS; ++l) songs += pass.lists.counts[list_index(c, l)];
+    return songs;
+}
+
+/// True when a category that the pass schedules after the current one has the letter.
+bool turn_to_come(const Pass& pass, char letter) {
+    for (int k = pass.sequence + 1; k <= pass.last_sequence; ++k) {
+        const int c = category_of_sequence(pass, k);
+        if (c != 0 && pass.lists.letters[static_cast<std::size_t>(c - 1)] == letter && songs_of(pass, c) > 0)
+            return true;
+    }
+    return false;
+}
+
+/// How many of the reserved positions the hour leaves without a song. One that a fallback turned over to
+/// a category whose turn is still to come is left to that category: its turn searches the position
+/// again and counts it if it stays empty, so that each empty position is counted once.
 int left_empty(const Engine& e, const Text<20>& reserved) {
+    const int h = e.hour.hour;
     int empty = 0;
-    for (int p = 1; p <= 20; ++p)
-        if (reserved[static_cast<std::size_t>(p - 1)] == 'Y' && e.pass.day_grid.at(p, e.hour.hour) == 0)
-            ++empty;
+    for (int p = 1; p <= 20; ++p) {
+        if (reserved[static_cast<std::size_t>(p - 1)] != 'Y' || e.pass.day_grid.at(p, h) != 0) continue;
+        const char holder = e.grid.status_of(h, p);
+        if (holder == e.pass.letter || !turn_to_come(e.pass, holder)) ++empty;
+    }
     return empty;
 }
 
@@ -253,13 +284,7 @@ void schedule_sequence(Engine& e, int k) {
     Pass& pass = e.pass;
     pass.sequence = k;
     poll_break(e);
-    if (k < 1 || k > CATEGORIES || pass.lists.letters[static_cast<std::size_t>(k - 1)] == ' ') return;
-    int c = 0;
-    for (int i = 1; i <= CATEGORIES; ++i)
-        if (pass.order.ORDER[i] == k) {
-            c = i;
-            break;
-        }
+    const int c = category_of_sequence(pass, k);
     if (c == 0) return;
     pass.category = c;
     pass.letter = pass.lists.letters[static_cast<std::size_t>(c - 1)];
@@ -267,8 +292,7 @@ void schedule_sequence(Engine& e, int k) {
     make_current(e, pass.letter);
     LOGFLG(e);
     if (pass.SPCPAS == 0 && !CATUSE(e)) return;
-    int songs = 0;
-    for (int l = 1; l <= LEVELS; ++l) songs += pass.lists.counts[list_index(c, l)];
+    const int songs = songs_of(pass, c);
     e.counts.category_songs = songs;
     CSHCLR(e);
     if (songs <= 0) return;

@@ -230,7 +230,7 @@ struct Search {
     Fallback fallback = Fallback::None;
     char level_request = ' ';    ///< the position's requested level
     char rise = 0;               ///< 0 = the walk does not step into further levels
-    char opener_flag = ' ';      ///< 'Y' = the position asks for an opener (edition 4)
+    char opener_flag = ' ';      ///< 'Y' = the position being judged asks for a timed opener (edition 4)
     Text<5> text1, text2;        ///< the candidate's small text fields, blanked per candidate
     Text<4> text3;
     int ARTMODE = 0;             ///< 0 normal, -1 special artist, 1 clock artist applied
@@ -322,7 +322,8 @@ struct Counters {
     int category_songs = 0;
     int placed = 0;                         ///< songs placed in the category
     int unfilled = 0;                       ///< unfilled quota of the category; in a special pass its
-                                            ///< reserved positions left without a song
+                                            ///< reserved positions left without a song and searched
+                                            ///< by no category after it
     Table1<int, 40> rejections;             ///< by rule; 36 maximum-separation songs; 40 the total
     Table1<int, 9> priority;                ///< placements at test level p
     int full_priority = 0;                  ///< placements without a drop

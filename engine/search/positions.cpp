@@ -89,6 +89,13 @@ bool pattern_accepts(Engine& e, int pos) {
     return false;
 }
 
+/// The opener flag of a position: 'Y' where, in edition 4, its opener request is a timed one (T or U),
+/// whose songs are timed at a fixed length rather than against the position's room.
+char opener_flag_of(const Engine& e, int pos) {
+    const char request = e.grid.get(e.hour.hour + 2, pos).opener;
+    return SETUP.EDITN == 4 && (request == 'T' || request == 'U') ? 'Y' : ' ';
+}
+
 /// Gives up the walk at full priority: the drop search takes over at level 1.
 void give_up_at_full(Engine& e) {
     e.search.DRPLVL = 1;
@@ -154,8 +161,7 @@ Walk next_position(Engine& e) {
     if (pos > e.hour.positions) return Walk::EndOfPositions;
     if (e.song.level != 2 && e.song.level != 3) e.song.level = 1;
     const GridPosition& g = e.grid.get(e.hour.hour + 2, pos);
-    s.opener_flag = ' ';
-    if (SETUP.EDITN == 4 && (g.opener == 'T' || g.opener == 'U')) s.opener_flag = 'Y';
+    s.opener_flag = opener_flag_of(e, pos);
     if (g.category == e.song.letter) {
         int lo = g.pattern & 0xFF, hi = (g.pattern >> 8) & 0xFF;
         if (lo == ' ') lo = 0;
@@ -352,6 +358,8 @@ Status DROPRI(Engine& e) {
                                    " WITH FALLBACK TYPE.");
             }
             s.POS = entry.position;
+            // The song is judged at its own position: the flag is that position's, not the walk's last.
+            s.opener_flag = opener_flag_of(e, s.POS);
             LDSONG(e, entry.cart);
             return Status::GoOn;
         }
@@ -555,11 +563,13 @@ Status PRETST(Engine& e, int pos, int& key) {
         }
     }
     s.RULEPR = priority(RULE_EXACT_TIMING);
-    if (s.RULEPR > s.TSTLVL && s.opener_flag != 'Y') {
+    if (s.RULEPR > s.TSTLVL) {
+        // The windows are worked out at every position, so that the exact-timing test reads this
+        // position's own. A timed opener's length is fixed: lack of room does not give its position up.
         const TimingWindow w = timing_window(memo.timing, in, pos, e.hour.a, e.hour.b);
         memo.TIMTGT = w.TIMTGT;
         memo.timing_result = w.result;
-        if (w.result == 'F') {
+        if (w.result == 'F' && s.opener_flag != 'Y') {
             LNPOSN(e, pos, 125, 126);
             return Status::SkipPosition;
         }

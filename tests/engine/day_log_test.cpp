@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "data/run_work_file.h"
@@ -193,6 +195,63 @@ TEST_F(DayLog, ASpecialPassCountsThePositionsOfTheCategoryThatItLeavesEmpty) {
     });
     ASSERT_NE(count, printed.end());
     EXPECT_EQ(count->substr(0, 30), " UNSCHEDULED POSITIONS       1");
+}
+
+TEST_F(DayLog, APositionTurnedOverByAFallbackIsCountedInOneSummary) {
+    // Hour 1 holds A, A, B; A's second position falls back to B. A's one song takes the first position,
+    // and B's one song may not play in hour 1, so the turned-over position stays empty in A's turn and,
+    // when B comes after A, in B's turn too. Each empty position is counted once: by B when B's turn is
+    // still to come, by A when B's is over.
+    struct Case {
+        const char* order;
+        std::map<char, int> counted;  ///< unscheduled positions of each summary
+    };
+    const Case cases[] = {{"AB", {{'A', 0}, {'B', 2}}}, {"BA", {{'A', 1}, {'B', 1}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        EngineRun run;
+        run.station.songs = {TinySong{1, 'A', 1, 0, 1, 0}, TinySong{2, 'B', 1, 0, 2, 0}};
+        run.station.maxcrt = 2;
+        run.order = c.order;
+        run.special = true;
+        run.last_hour = 1;
+        run.positions = 3;
+        run.status[1] = "AAB";
+        QPOS_SHORT falls;
+        falls.START = 120 + 3;
+        falls.END = falls.START + 3;
+        falls.LENGTH = 180;
+        falls.LEVEL = '1';
+        falls.FALLBACK_CAT = 'B';
+        falls.FALLBACK_LEVEL = '1';
+        falls.FALLBACK_DROP = '1';
+        run.requests = {{qtest_record::hour_position(1, 2), falls}};
+        write_engine_run(run);
+        OPTUNE();
+        SONG song;
+        IOTUNE('R', 2, song);
+        song.HRMASK.fill(0x80);  // hours 1, 9 and 17 of every day type
+        IOTUNE('W', 2, song);
+        close_station();
+        log_everything(run, false);
+
+        auto e = std::make_unique<Engine>();
+        SCHPAS(*e);
+        const DayGrid day = scheduled_day(run);
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(day.at(p, 1), p == 1 ? 1 : 0) << p;
+        std::map<char, int> counted;
+        char category = ' ';
+        for (const std::string& line : LogCapture::report(2)) {
+            if (const auto at = line.find("SUMMARY FOR CATEGORY "); at != std::string::npos) {
+                category = line[at + 21];
+                counted[category] = 0;
+            }
+            if (line.starts_with(" UNSCHEDULED POSITIONS")) counted[category] = std::stoi(line.substr(22, 8));
+        }
+        EXPECT_EQ(counted, c.counted);
+        close_station();
+        for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    }
 }
 
 TEST_F(DayLog, TheLastPassPrintsTheTableOfPositions) {

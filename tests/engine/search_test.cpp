@@ -508,6 +508,57 @@ TEST_F(Search, TheWalkDrawsNoSongWhileNoPositionCanTakeOne) {
     EXPECT_EQ(e->search.DRPLVL, 1);
 }
 
+TEST_F(Search, AReofferedTimedOpenerCountsItsFixedLengthAgainstItsOwnPositionsWindows) {
+    // Edition 4. Position 1 asks for a T opener and a clock mood of 3; after a fixed break position 2 has
+    // room for a song of 390 to 410 seconds. The one song is a T opener of 300 seconds and mood 5: the
+    // clock mood (priority 1) turns it away at position 1, the timing (never relaxed) at position 2, and
+    // the drop search offers it again at position 1, where it counts 210 seconds against that position's
+    // room. A timed opener's position is not given up for want of room: its length is fixed.
+    const int rooms[] = {215, 60};  // seconds before position 1's break: 205 to 225, or too few to time
+    for (const int room : rooms) {
+        SCOPED_TRACE(room);
+        run.station.songs = {TinySong{1, 'A', 1, 0, 1, 0}};
+        run.positions = 2;
+        QPOS_SHORT opener;
+        opener.START = 120;
+        opener.END = 124;
+        opener.LENGTH = static_cast<Word>(room);
+        opener.LEVEL = '1';
+        opener.OPENER = 'T';
+        opener.MOODRQ = {'3', ' '};
+        QPOS_SHORT after_break = opener;
+        after_break.START = 124;
+        after_break.END = 131;
+        after_break.LENGTH = 400;
+        after_break.OPENER = ' ';
+        after_break.MOODRQ = {' ', ' '};
+        after_break.MARK = '*';
+        run.requests = {{qtest_record::hour_position(1, 1), opener}, {qtest_record::hour_position(1, 2), after_break}};
+        close_station();
+        e = std::make_unique<Engine>();
+        load();
+        SETUP.EDITN = 4;
+        FMTTAB.RULPRI[RULE_EXACT_TIMING][1] = 9;
+        FMTTAB.RULPRI[31][1] = 5;
+        FMTTAB.RULPRI[30][1] = 1;
+        FMTTAB.timing_upper = FMTTAB.timing_lower = 10;
+        e->hour.a.breaks[2] = -10;
+        e->hour.b.starts[2] = static_cast<Word>(room);
+        e->hour.a.breaks[3] = -10;
+        e->hour.b.starts[3] = static_cast<Word>(room + 410);
+        SONG song;
+        IOTUNE('R', 1, song);
+        song.OPENER = 'T';
+        song.SNGLEN = 300;
+        song.MOOD = 5;
+        CSHSTO(*e, 1, song);
+        fill_positions(*e);
+        EXPECT_EQ(e->pass.day_grid.at(1, 1), 1);
+        EXPECT_EQ(e->grid.get(3, 1).length, 210);
+        EXPECT_EQ(e->pass.day_grid.at(2, 1), 0);
+    }
+}
+
 TEST_F(Search, ACategoryWithoutSongsAtLevelOneIsScheduledFromAHigherLevel) {
     for (Cart c = 1; c <= 6; ++c) run.station.songs.push_back(TinySong{c, 'A', 2, 0, 1, 0});
     load();
