@@ -192,7 +192,7 @@ TEST(ScreenReports, APrintFileThatCannotBeShownIsSaidOverTheList) {
         std::string environment;
         bool removed;
     } cases[] = {{"nopager", "PATH=" + quoted(fs::path(BIN)), false}, {"removed", "", true}};
-    const std::string not_shown = "The file could not be shown: no pager was found, or the file cannot be read";
+    const std::string not_shown = "The file could not be shown: no pager worked, or the file cannot be read";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
