@@ -158,7 +158,8 @@ void ASKDAY(Editor& ed, DayNumber& day, int& hour, Action& action) {
             continue;
         }
         if (!shown_hour_exists('1', 1)) {
-            // Left typed but not taken, an hour that the day does not have would open another unsaid.
+            // Enter takes nothing typed: an hour that the day does not have, left in the fields, would
+            // otherwise open the hour shown before it without a word.
             HRHELP();
             at_hour = true;
             continue;
