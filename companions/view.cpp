@@ -1,8 +1,8 @@
 // VIEW: shows a print file as the printer would, without its control codes, in the user's pager
 // ($PAGER, a program and its arguments; else less, else more). Without a pager the text goes to standard
-// output, unless that is a terminal, where it would scroll past unread: then the viewer fails. Lines may
-// be 132 columns wide: less shows them unwrapped and scrolls sideways. The PC's characters are shown as
-// they look.
+// output, unless that is a terminal, where it would scroll past unread: then the viewer fails, as it does
+// when the pager cannot be started or ends with a failure. Lines may be 132 columns wide: less shows them
+// unwrapped and scrolls sideways. The PC's characters are shown as they look.
 
 #include <chrono>
 #include <cstdio>
@@ -104,6 +104,26 @@ PAGER_RUN choose_pager(std::string& note) {
     return run;
 }
 
+/// A note for the pager's first lines, in lines no wider than the screen, broken at blanks (a longer word
+/// is cut): less shows lines unwrapped, and what passes the screen's edge would not be read.
+std::string screen_lines(const std::string& note) {
+    constexpr std::size_t width = 80;
+    std::string out, line;
+    auto end_line = [&] {
+        out += line + "\n";
+        line.clear();
+    };
+    for (const std::string& word : setting_words(note)) {
+        for (std::size_t at = 0; at < word.size(); at += width) {
+            std::string part = word.substr(at, width);
+            if (!line.empty() && line.size() + 1 + part.size() > width) end_line();
+            line += (line.empty() ? "" : " ") + part;
+        }
+    }
+    if (!line.empty()) end_line();
+    return out;
+}
+
 /// The text on standard output when that is no terminal; on a terminal it would scroll past unread, to be
 /// drawn over by the screen that started the viewer, so the viewer says why it shows nothing and fails.
 int without_pager(const std::string& text, const std::string& why) {
@@ -127,7 +147,7 @@ int view(const std::string& name) {
     PAGER_RUN pager = choose_pager(note);
     if (!note.empty()) {
         std::fprintf(stderr, "VIEW: %s\n", note.c_str());
-        text = "(" + note + ")\n" + text;  // the pager takes the screen: the note is seen on its first line
+        text = screen_lines("(" + note + ")") + text;  // the pager takes the screen: the note is seen on top
     }
     if (pager.program.empty())
         return without_pager(text, "no pager to show " + name + " in: set PAGER, or install less or more");
@@ -149,7 +169,15 @@ int view(const std::string& name) {
     ChildResult r = run_and_wait(pager.program, pager.args);
     std::error_code ec;
     fs::remove_all(own, ec);
-    return r.started ? 0 : 1;
+    if (!r.started) {
+        std::fprintf(stderr, "VIEW: the pager %s could not be started\n", pager.program.c_str());
+        return 1;
+    }
+    if (r.code != 0) {
+        std::fprintf(stderr, "VIEW: the pager %s failed (exit code %d)\n", pager.program.c_str(), r.code);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace

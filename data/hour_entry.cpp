@@ -174,6 +174,18 @@ void HRHELP() {
     msg_show(twelve_hour() ? both.substr(9) : both);
 }
 
+bool shown_hour_exists(char suffix, int idx) {
+    FieldPair f = HRFNAM(suffix);
+    int n = 0;
+    if (!field_number(fms_get_field(f.first, idx), n)) return false;
+    if (!twelve_hour()) return n >= 0 && n <= 24;  // 24 is taken as 0, as the entry takes it
+    if (n == 0) return true;
+    std::string letter = fms_get_field(f.second, idx);
+    char c = upper(letter.empty() ? ' ' : letter[0]);
+    if (n == 12) return c == 'M' || c == 'N';
+    return n >= 1 && n <= 11 && (c == 'A' || c == 'P');
+}
+
 void ENTHR(int& hour, char suffix, Action& action, int idx) {
     FieldPair f = HRFNAM(suffix);
     HRPUT(f.first, f.second, hour, idx);

@@ -32,6 +32,9 @@ void HRPUT(const FieldName& hr, const FieldName& am, int hour, int idx);
 void SHOWHR(int hour, char suffix, int idx);
 /// Shows the hours that may be typed, in the station's style, on the message line.
 void HRHELP();
+/// True when HR<suffix> and AM<suffix> show an hour of the day in the station's style, or no hour: an
+/// entry that ends on Enter leaves what was typed there without taking it.
+bool shown_hour_exists(char suffix, int idx);
 /// Shows the hour, then lets the operator enter one in the station's style. Enter, Esc, Up, F2..F9 and a
 /// missing field end the entry with the hour unchanged; `action` is the action that ended it.
 void ENTHR(int& hour, char suffix, Action& action, int idx);

@@ -58,6 +58,8 @@ void LNREDR(Editor& ed, int n, char mode);
 void redraw_own(Editor& ed, int n, char mode);
 /// The change marks of the lines: a line that holds another song than it was loaded with shows one.
 void MRKCOL(Editor& ed, int n);
+/// Line i's change mark as MRKCOL sets it when line n is left (n 0: no line is left).
+void mark_line(const Editor& ed, int i, int n);
 /// The next extra-column mode.
 void XCOLMD(Editor& ed);
 /// Deletes line n's position: the songs below move up.

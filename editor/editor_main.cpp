@@ -153,7 +153,17 @@ void ASKDAY(Editor& ed, DayNumber& day, int& hour, Action& action) {
         Action a = Action::Enter;
         ENTHR(hour, '1', a, 1);
         if (hour == 0) hour = 1;
-        if (a == Action::Escape) continue;
+        if (a == Action::Escape) {
+            SHOWHR(hour, '1', 1);  // Enter on the date opens this hour, not what was typed and left
+            continue;
+        }
+        if (!shown_hour_exists('1', 1)) {
+            // Enter takes nothing typed: an hour that the day does not have, left in the fields, would
+            // otherwise open the hour shown before it without a word.
+            HRHELP();
+            at_hour = true;
+            continue;
+        }
         action = a;
         return;
     }

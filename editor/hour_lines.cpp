@@ -323,15 +323,17 @@ void line_times(Editor& ed, int from) {
     }
 }
 
-void MRKCOL(Editor& ed, int n) {
+void mark_line(const Editor& ed, int i, int n) {
     // A line back at its loaded song loses its change mark too (F5, or a song moved back); only the
     // line marked for a swap keeps its ">".
-    for (int i = 1; i <= LINES; ++i) {
-        if (ed.line[i].cart != ed.pos[i].loaded_cart)
-            put_main("\xF9", "MARK", i);
-        else if (i == n || i != ed.jmark)
-            put_main("", "MARK", i);
-    }
+    if (ed.line[i].cart != ed.pos[i].loaded_cart)
+        put_main("\xF9", "MARK", i);
+    else if (i == n || i != ed.jmark)
+        put_main("", "MARK", i);
+}
+
+void MRKCOL(Editor& ed, int n) {
+    for (int i = 1; i <= LINES; ++i) mark_line(ed, i, n);
 }
 
 void XCOLMD(Editor& ed) {

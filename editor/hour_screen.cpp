@@ -227,17 +227,22 @@ void MRKMOV(Editor& ed) {
     ed.current = target;
 }
 
-// F2: the four-hour overview; the lines take back whatever it changed in their hour.
+// F2: the four-hour overview; the lines take back whatever it changed in their hour, each with its
+// change mark. The detail fields told of the day as it was: once the day has changed they are blanked,
+// as they would otherwise show another song's plays or a too-close mark that no longer holds.
 void four_hours(Editor& ed) {
+    const DayGrid before = ed.grid;
     Action a = function_key(2);
     OVRVW(ed, ed.current, a);
     msg_show("");
     win_close();
+    if (ed.grid != before) CLRDET();
     for (int n = 1; n <= LINES; ++n) {
         if (ed.line[n].cart == ed.grid.at(n, ed.hour)) continue;
         ed.line[n].cart = ed.grid.at(n, ed.hour);
         ed.changed = true;
         redraw_own(ed, n, 'B');
+        mark_line(ed, n, 0);
     }
 }
 

@@ -30,10 +30,12 @@ constexpr int font_unit = 96;
 enum class Target { None, Screen, Printer, File, RawFile };
 
 // A report shown on the terminal: its lines fill rows 1 to 24 and scroll there, under the message line,
-// over the screen that it covers until the operator has read its end.
+// over the screen that it covers until the operator has read its end. A full screen of lines not yet
+// read waits for a key before the next line scrolls the first of them away.
 struct ScreenPage {
     std::vector<Cell> covered;  // rows 1 to 24 as the report found them
     int row = 1;                // where its next line goes
+    int unread = 0;             // rows written since the operator last had the page to read
 };
 
 // The report that the print unit is open for.
@@ -94,11 +96,27 @@ void page_open() {
     video_present();
 }
 
+// Shows the text on the message line over the page and waits for a key, Esc alone when `esc_only`; then
+// the message line comes back as it was.
+void page_wait(std::string_view text, bool esc_only) {
+    end_message_hold();
+    std::array<Cell, ScreenCols> message{};
+    std::copy_n(video_cells().begin(), ScreenCols, message.begin());
+    show_message_line(text, message_attr());
+    while (sys_read_key() != BiosKey::Esc && esc_only) {
+    }
+    std::copy(message.begin(), message.end(), video_cells().begin());
+}
+
 // One line on the page; a line wider than the screen goes on in the rows below, as on the console.
 void page_line(ScreenPage& page, std::string_view line) {
     if (line == "\f") line = {};  // a page break of the printer is a blank line on the screen
     do {
         if (page.row == ScreenRows) {
+            if (page.unread >= ScreenRows - 1) {
+                page_wait("MORE OF THE REPORT - Press any key", false);
+                page.unread = 0;
+            }
             std::span<Cell> rows = page_rows();
             std::copy(rows.begin() + ScreenCols, rows.end(), rows.begin());
             std::fill(rows.end() - ScreenCols, rows.end(), Cell{});
@@ -109,6 +127,7 @@ void page_line(ScreenPage& page, std::string_view line) {
         for (std::size_t col = 0; col < part.size(); ++col)
             video_cell(page.row, static_cast<int>(col)) = Cell{static_cast<Byte>(part[col]), 0x07};
         ++page.row;
+        ++page.unread;
     } while (!line.empty());
     cursor_place(std::min(page.row, ScreenRows - 1), 0);
     video_present();
@@ -117,13 +136,7 @@ void page_line(ScreenPage& page, std::string_view line) {
 // The end of a report on the terminal: it stays until the operator presses Esc, then the message line and
 // the screen that it covered come back.
 void page_close(const ScreenPage& page) {
-    end_message_hold();
-    std::array<Cell, ScreenCols> message{};
-    std::copy_n(video_cells().begin(), ScreenCols, message.begin());
-    show_message_line(std::string("END OF REPORT") + std::string(PressEscape), message_attr());
-    while (sys_read_key() != BiosKey::Esc) {
-    }
-    std::copy(message.begin(), message.end(), video_cells().begin());
+    page_wait(std::string("END OF REPORT") + std::string(PressEscape), true);
     std::copy(page.covered.begin(), page.covered.end(), page_rows().begin());
 }
 

@@ -20,8 +20,9 @@
 // printing. A printer that is not ready is waited for until it is, or until the operator presses Esc: the
 // report is then kept as a print file in the same way, and the operator told so at its end.
 //
-// On a terminal, a report to the screen fills the rows under the message line and scrolls there; at its
-// end it waits for Esc, so that it can be read, before the screen it covered comes back.
+// On a terminal, a report to the screen fills the rows under the message line and scrolls there; a full
+// screen of new lines waits for a key before the next one scrolls them away, and at its end the report
+// waits for Esc, so that every line can be read, before the screen it covered comes back.
 
 #include <array>
 #include <optional>

@@ -140,7 +140,7 @@ void bak_backup() {
             if (action == Action::Escape) break;
             drive_ok = usable_drive(d);
             if (!drive_ok) {
-                fms_msg_wait("INVDRV");
+                fms_msg("INVDRV");  // stays while the drive is typed again; its way out is the field's Esc
                 continue;
             }
         } else if (field == 1) {

@@ -330,8 +330,10 @@ void DOMARK(PrintFileList& list) {
     }
     if (delete_failed) fms_msg_wait("DELNO");
     if (print_failed) fms_msg_wait("PRNTNO");
-    // Marks cleared unprinted are what the operator must learn: that message stays in place of DONE.
-    fms_msg(cut ? "ONLY 8" : "DONE");
+    // After a failure, read to its Esc, the line stays blank: neither DONE nor what went to the printer
+    // holds then. Marks cleared unprinted are what the operator must learn: that message stays in place
+    // of DONE.
+    if (!delete_failed && !print_failed) fms_msg(cut ? "ONLY 8" : "DONE");
 }
 
 void PRTMGR() {

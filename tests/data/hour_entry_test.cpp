@@ -119,6 +119,28 @@ TEST_F(HourEntry, TwelveHourEntryAndItsLetters) {
     EXPECT_EQ(hour, 21);
 }
 
+// What the hour fields show when an entry ends without taking it: an hour of the day, no hour, or
+// neither, in each style.
+TEST_F(HourEntry, TheShownHourExistsOnlyInTheStationsStyle) {
+    struct Case {
+        int style;
+        const char* hour;
+        const char* letter;
+        bool exists;
+    } cases[] = {
+        {0, "23", " ", true},  {0, "24", " ", true},  {0, "  ", " ", true},  {0, "60", " ", false},
+        {0, "-1", " ", false}, {0, "5x", " ", false}, {1, "12", "M", true},  {1, "11", "P", true},
+        {1, " 0", " ", true},  {1, "62", "M", false}, {1, " 6", "M", false}, {1, "12", "A", false},
+        {1, " 6", " ", false}, {1, "13", "P", false},
+    };
+    for (const Case& c : cases) {
+        SCRSET.HRSTYL = static_cast<Word>(c.style);
+        fms_put(c.hour, FieldName("HR1"), 1);
+        fms_put(c.letter, FieldName("AM1"), 1);
+        EXPECT_EQ(shown_hour_exists('1', 1), c.exists) << c.style << " " << c.hour << c.letter;
+    }
+}
+
 TEST_F(HourEntry, HourTextsInBothStyles) {
     struct Case {
         int hour;

@@ -25,6 +25,37 @@ TEST_F(EditorTest, EnterOnTheDateShowsTheHourAsItsClockLaysItOut) {
     EXPECT_EQ(row(0).substr(0, 14), "N/B next/prev ");
 }
 
+// "6" typed over the hour 12M shows 62M: Enter there, which takes nothing typed, must not open 12M as if
+// it were asked for. The hour is refused and edited again; Esc to the date shows the hour Enter opens.
+TEST_F(EditorTest, AnHourThatTheDayDoesNotHaveIsRefusedAndEditedAgain) {
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> after;
+        const char* shown;
+        const char* message;
+        int opened;  // 0: the day prompt is still open
+    } cases[] = {
+        {"Enter", {BiosKey::Enter}, "Hour 12M", "12M, 1A - 11A, 12N, 1P - 11P", 0},
+        {"Enter, then 6A", {BiosKey::Enter, ' ', '6', 'A'}, "Hour  6A", "N/B next/prev", 7},
+        {"Esc to the date", {BiosKey::Esc}, "Hour 12M", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_station();
+        key_push(BiosKey::Tab);
+        key_push(BiosKey::Tab);
+        type("6");
+        for (KeyCode k : c.after) key_push(k);
+        run({});
+        EXPECT_EQ(row(1, 36, 8), c.shown);
+        EXPECT_EQ(row(0).substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(row(1, 46, 7) != "Clock  ", c.opened != 0) << row(1);
+        if (c.opened) {
+            EXPECT_EQ(ed.hour, c.opened);
+        }
+    }
+}
+
 TEST_F(EditorTest, PgDnSavesTheHourWithItsListsAndHistoriesAndOpensTheNext) {
     key_push(BiosKey::Enter);
     type("N");

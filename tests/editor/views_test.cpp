@@ -123,6 +123,55 @@ TEST_F(OverviewTest, TheHourScreenTakesBackASongSwappedIntoItsHour) {
     EXPECT_TRUE(ed.changed);
 }
 
+// The lines that a swap changed come back marked, and the detail fields no longer tell of the song that
+// the current line held before: its last play would be another song's, and its too-close mark false.
+TEST_F(OverviewTest, ASwapIntoTheHourMarksItsLinesAndBlanksTheDetailsOfTheSongGone) {
+    auto again = [&] {
+        fms_close_lib();
+        file_close_range(1, 49);
+        key_clear_queue();
+        ed = Editor{};
+    };
+    key_push(BiosKey::Enter);
+    run({});
+    const std::string no_details[] = {row(23), row(24)};
+    again();
+    key_push(BiosKey::Enter);
+    type("N");
+    run({});
+    const Word song = ed.line[1].cart;
+    ASSERT_GT(song, 0);
+    // The song also plays at 2A, so that line 1 shows a last play once it holds the song.
+    DayGrid grid;
+    HourTables tables;
+    read_day(ed.day, grid, tables);
+    grid.at(5, 3) = song;
+    YMD d = day_to_ymd(ed.day);
+    IODAY('W', d.year, d.month, d.day, grid, tables);
+    again();
+
+    key_push(BiosKey::Enter);
+    type("N");
+    run({});
+    ASSERT_EQ(ed.line[1].cart, song);
+    ASSERT_NE(row(23), no_details[0]);
+    again();
+    key_push(BiosKey::Enter);
+    type("N");
+    key_push(BiosKey::F2);
+    type("J");
+    key_push(BiosKey::Down);
+    type("J");  // line 1's song to the empty position 2
+    key_push(BiosKey::F10);
+    run({});
+    EXPECT_EQ(ed.line[1].cart, 0);
+    EXPECT_EQ(ed.line[2].cart, song);
+    EXPECT_EQ(row(3, 2, 1), " ") << "line 1 holds its loaded position again";
+    EXPECT_EQ(row(4, 2, 1), "\xF9") << "line 2 holds another song than it was loaded with";
+    EXPECT_EQ(row(23), no_details[0]);
+    EXPECT_EQ(row(24), no_details[1]);
+}
+
 TEST_F(OverviewTest, URemovesASongAndF6ShowsTitles) {
     key_push(BiosKey::Enter);
     type("N");

@@ -209,9 +209,28 @@ TEST_F(Backup, AFullOrReadOnlyDriveKeepsTheLastBackupAndItsDate) {
     }
 }
 
+// A drive that is no diskette drive is refused with one way out said once: on the backup screen while
+// the drive is typed again, on the restore screen until Esc.
+TEST_F(Backup, ADriveThatIsNoDisketteSaysItsWayOutOnce) {
+    struct Case {
+        const char* keys;
+        const char* said;
+    } cases[] = {{"2C\r", "That drive is not a diskette drive; type another, or Esc"},
+                 {"4C\r", "That drive is not a diskette drive - Press Escape (Esc)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        while (_fms.open > 0) win_close();
+        key_clear_queue();
+        type(c.keys);
+        EXPECT_THROW(bak_menu(), Fatal);  // the keys run out at the drive, or at the wait
+        std::string said = message();
+        EXPECT_EQ(said.erase(said.find_last_not_of(' ') + 1), c.said);
+    }
+}
+
 TEST_F(Backup, TheBackupScreenTakesOnlyAUsableDrive) {
     // Drive C is the station's own: refused; then A, no formatting, F2.
-    type("2C\r\x1b");
+    type("2C\r");
     type("A\r");
     type("N");
     key_push(keys::function(2));

@@ -88,6 +88,35 @@ TEST_F(PrintManager, WhatTheMarksDidStaysShownOverTheList) {
     EXPECT_NE(screen().find("Files   1"), std::string::npos) << screen();
 }
 
+// A print that fails is said until Esc, and then nothing claims that the marks were carried out.
+TEST_F(PrintManager, AFailedPrintIsTheLastWordNeverDone) {
+    struct Case {
+        fs::path printer;
+        const char* before_esc;
+        const char* last;
+    };
+    const Case cases[] = {{dir.path() / "printer.out", nullptr, "Done"},
+                          {dir.path() / "no such folder" / "prn", "A file could not be printed; its mark stays", ""}};
+    file("2E905L33.PRN");
+    auto said = [] {
+        std::string m = message();
+        return m.erase(m.find_last_not_of(' ') + 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer.string());
+        setenv("KADENTRA_PRINTER", c.printer.c_str(), 1);
+        key_clear_queue();
+        type("P\rG");
+        EXPECT_FALSE(run());
+        if (c.before_esc) {
+            EXPECT_EQ(said(), std::string(c.before_esc) + " - Press Escape (Esc)");
+            type("P\rG\x1b");
+            EXPECT_FALSE(run());  // back in the list, under what was said last
+        }
+        EXPECT_EQ(said(), c.last);
+    }
+}
+
 TEST_F(PrintManager, MoreThanEightToPrintIsSaidAndStaysShown) {
     setenv("KADENTRA_PRINTER", (dir.path() / "printer.out").c_str(), 1);
     for (int i = 1; i <= 9; ++i) file("2E9" + std::to_string(10 + i) + "L33.PRN");

@@ -34,7 +34,8 @@ void fake_pager(const fs::path& file) {
                            "for a; do if [ $i -lt $n ]; then out=\"$out $a\"; else out=\"$out FILE\"; last=$a; fi; "
                            "i=$((i+1)); done\n"
                            "echo \"$out\" > started.txt\n"
-                           "IFS= read -r line < \"$last\"; printf '%s\\n' \"$line\" > first.txt\n";
+                           "{ IFS= read -r line; printf '%s\\n' \"$line\" > first.txt; IFS= read -r line; "
+                           "printf '%s\\n' \"$line\" > second.txt; } < \"$last\"\n";
     fs::permissions(file, fs::perms::owner_all);
 }
 
@@ -52,15 +53,20 @@ TEST(View, UsesThePagerAsSetAndLessUnwrappedOrSaysWhyNot) {
     fake_pager(dir.path() / "bin" / "less");
     fake_pager(dir.path() / "mine");
     const std::string mine = (dir.path() / "mine").string();
+    const std::string less = (dir.path() / "bin" / "less").string();
+    const std::string long_name = "/" + std::string(100, 'n');
+    // A note that PAGER is not used stands on the pager's first lines, each within the screen's 80 columns.
     struct Case {
         std::string pager;
         const char* started;
-        std::string first;
+        std::string first, second;
     } cases[] = {
-        {"", "less -S FILE", " WORK SHEET"},
-        {"less", "less -S FILE", " WORK SHEET"},
-        {mine + " --quit-at-end", "mine --quit-at-end FILE", " WORK SHEET"},
-        {"nosuch -x", "less -S FILE", "(PAGER is \"nosuch -x\", but nosuch is no program that can be run; shown in "},
+        {"", "less -S FILE", " WORK SHEET", ""},
+        {"less", "less -S FILE", " WORK SHEET", ""},
+        {mine + " --quit-at-end", "mine --quit-at-end FILE", " WORK SHEET", ""},
+        {"nosuch -x", "less -S FILE", "(PAGER is \"nosuch -x\", but nosuch is no program that can be run; shown in",
+         less + ")"},
+        {long_name, "less -S FILE", "(PAGER is", std::string("\"").append(long_name, 0, 79)},  // a word too long is cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("PAGER=" + c.pager);
@@ -69,9 +75,38 @@ TEST(View, UsesThePagerAsSetAndLessUnwrappedOrSaysWhyNot) {
                                     KADENTRA_BIN_DIR + "/VIEW 2E905L28.PRN 2> said.txt";
         ASSERT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(read_line("started.txt"), c.started);
-        EXPECT_EQ(read_line("first.txt").substr(0, c.first.size()), c.first);
         const bool refused = c.first.starts_with("(");
+        if (refused) {
+            EXPECT_EQ(read_line("first.txt"), c.first);
+            EXPECT_EQ(read_line("second.txt"), c.second);
+        } else {
+            EXPECT_EQ(read_line("first.txt").substr(0, c.first.size()), c.first);
+        }
         EXPECT_EQ(read_line("said.txt").starts_with("VIEW: PAGER is"), refused) << read_line("said.txt");
+    }
+}
+
+// A pager that fails, or that cannot be started, is the viewer's failure: it says so and ends with 1, so
+// that the print-file manager tells the operator that the file was not shown.
+TEST(View, APagerThatFailsIsReported) {
+    TempDir dir;
+    std::ofstream("2E905L28.PRN", std::ios::binary) << " WORK SHEET\r\n";
+    std::ofstream("failing") << "#!/bin/sh\nexit 3\n";
+    fs::permissions("failing", fs::perms::owner_all);
+    std::ofstream("unstartable") << "#!/nonexistent/interpreter\n";
+    fs::permissions("unstartable", fs::perms::owner_all);
+    struct Case {
+        const char* pager;
+        const char* said;
+    } cases[] = {{"failing", "failed (exit code 3)"}, {"unstartable", "could not be started"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pager);
+        const std::string pager = (dir.path() / c.pager).string();
+        const std::string command = "PAGER='" + pager + "' " + KADENTRA_BIN_DIR + "/VIEW 2E905L28.PRN 2> said.txt";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(read_line("said.txt"), "VIEW: the pager " + pager + " " + c.said);
     }
 }
 

@@ -145,13 +145,21 @@ bool print_sequence_list(Pane& menu) {
     return true;
 }
 
-TEST(ScreenReports, AReportOnTheScreenWaitsAtItsEndUnderTheMessageLineAndTheScreenComesBack) {
+// The list of category A runs longer than the screen: it stops with its heading and first elements in
+// sight until a key, then goes on to its end.
+TEST(ScreenReports, AReportOnTheScreenStopsAtEachFullScreenAndWaitsAtItsEndUnderTheMessageLine) {
     if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
     const fs::path station = make_station(dir.path(), {{"print mode", "0"}});
     Pane menu(dir.path(), "report", station, BIN + "/MAIN", "");
     ASSERT_TRUE(print_sequence_list(menu)) << menu.screen();
+    ASSERT_TRUE(menu.wait_row(0, "MORE OF THE REPORT - Press any key")) << menu.screen();
+    EXPECT_TRUE(menu.shows("C A T E G O R Y    S E Q U E N C E    L I S T")) << menu.screen();
+    EXPECT_TRUE(std::regex_match(menu.row(6), std::regex(" +1    [A-Z].*"))) << menu.screen();
+    const std::string last_before_the_key = menu.row(24);
+    menu.keys("Space");
     ASSERT_TRUE(menu.wait_row(0, "END OF REPORT - Press Escape (Esc)")) << menu.screen();
+    EXPECT_TRUE(menu.shows(last_before_the_key)) << "the next screen goes on from the last line read";
     // The list's last element stands on the bottom row, and none of the screen it covers shows through.
     EXPECT_TRUE(std::regex_match(menu.row(24), std::regex(" +[0-9]+    [A-Z].*"))) << menu.screen();
     EXPECT_FALSE(menu.shows("Category sequence list")) << menu.screen();
@@ -184,7 +192,7 @@ TEST(ScreenReports, APrintFileThatCannotBeShownIsSaidOverTheList) {
         std::string environment;
         bool removed;
     } cases[] = {{"nopager", "PATH=" + quoted(fs::path(BIN)), false}, {"removed", "", true}};
-    const std::string not_shown = "The file could not be shown: no pager was found, or the file cannot be read";
+    const std::string not_shown = "The file could not be shown: no pager worked, or the file cannot be read";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
