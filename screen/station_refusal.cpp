@@ -12,18 +12,12 @@
 namespace kad {
 namespace {
 
-constexpr std::string_view RESTORE_IT = "; restore it from the backup";
-
-/// What the message line says of an error: a damaged file says to restore it, and when its whole line
-/// leaves no room for that, the file and what to do are what the operator reads.
+/// What the message line says of an error. A damaged file's whole line, with where the damage lies, would
+/// leave no room for what to do: the operator reads the file and that it must be restored.
 std::string failure_line(const Fatal& failure) {
-    std::string line = failure.what();
-    const auto* damage = dynamic_cast<const StationDamaged*>(&failure);
-    if (!damage) return line;
-    constexpr std::size_t room = ScreenCols - std::string_view(" - Press Escape (Esc)").size();
-    line += RESTORE_IT;
-    if (line.size() <= room) return line;
-    return damage->file + " is damaged" + std::string(RESTORE_IT);
+    if (const auto* damage = dynamic_cast<const StationDamaged*>(&failure))
+        return damage->file + " is damaged; restore it from the backup";
+    return failure.what();
 }
 
 /// True for the errors that end only the step on a terminal: those of the station and its settings, not
