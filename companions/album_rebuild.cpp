@@ -11,8 +11,10 @@
 #include "data/write_mark.h"
 #include "platform/files.h"
 #include "platform/run_main.h"
+#include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/runner.h"
+#include "screen/station_refusal.h"
 
 namespace kad {
 namespace {
@@ -47,12 +49,18 @@ int rebuild_album_index() {
 
 int main(int argc, char** argv) {
     return kad::run_main(argc, argv, [] {
-        kad::SCRINI();
-        kad::OPTUNE();
-        kad::msg_show("Rebuilding the album index from the songs.");
-        int entered = kad::rebuild_album_index();
-        if (entered < 0) kad::msg_wait_esc("The album index is full: not every song could be entered");
-        else kad::msg_wait_esc("The album index is rebuilt: " + std::to_string(entered) + " songs");
+        auto rebuild = [] {
+            kad::SCRINI();
+            kad::OPTUNE();
+            kad::msg_show("Rebuilding the album index from the songs.");
+            int entered = kad::rebuild_album_index();
+            if (entered < 0) kad::msg_wait_esc("The album index is full: not every song could be entered");
+            else kad::msg_wait_esc("The album index is rebuilt: " + std::to_string(entered) + " songs");
+        };
+        // On a terminal a station that cannot be had, or that fails the rebuild, is said on the message line
+        // and the operator is back in the menu; without one the program ends on it, as on any failure.
+        if (kad::terminal_present()) kad::station_step(rebuild);
+        else rebuild();
         kad::run_program(kad::Command("RUN MAIN "));
         return 0;
     });

@@ -20,7 +20,7 @@ std::string list_name(const LISTS& lists, int category, int level) {
 
 /// Ends the pass naming the record of 11TUNE.DAT or 11LP.DAT that holds the damage.
 [[noreturn]] void damaged(int unit, long record, const std::string& what, const std::string& how) {
-    fatal(unit_name(unit) + " is damaged: record " + std::to_string(record) + " (" + what + ") " + how);
+    station_damaged(unit, "record " + std::to_string(record) + " (" + what + ") " + how);
 }
 
 [[noreturn]] void song_damaged(Cart cart, const std::string& how) {
@@ -155,8 +155,8 @@ void check_category(const LISTS& lists, int category, const std::function<void(C
 }
 
 void chain_broken(const LISTS& lists, int category, int level, Cart link) {
-    fatal(unit_name(TUNE_UNIT) + " is damaged: list " + list_name(lists, category, level) + " leads to " +
-          std::to_string(link) + ", which is no song or packet of it");
+    station_damaged(TUNE_UNIT, "list " + list_name(lists, category, level) + " leads to " + std::to_string(link) +
+                                   ", which is no song or packet of it");
 }
 
 void chain_loops(const LISTS& lists, int category, int level, Cart cart) {

@@ -57,9 +57,9 @@ void IOFLO(char mode, int key, ClockRecord& clock, char& status) {
     const long held = file_records(CLOCKS_UNIT);
     if (clock_record(key) > held && clock_header_record() <= held) {
         std::string hour = hour_of_clock(key);
-        fatal(unit_name(CLOCKS_UNIT) + " is damaged: its table of the week gives " +
-              (hour.empty() ? std::string("an hour") : hour) + " clock " + std::to_string(key) +
-              ", but the file holds no clock " + std::to_string(key));
+        station_damaged(CLOCKS_UNIT, "its table of the week gives " + (hour.empty() ? std::string("an hour") : hour) +
+                                         " clock " + std::to_string(key) + ", but the file holds no clock " +
+                                         std::to_string(key));
     }
     read_record(CLOCKS_UNIT, clock_record(key), clock, clock.size(), "clock " + std::to_string(key));
 }

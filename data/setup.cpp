@@ -12,7 +12,7 @@ constexpr long SETUP_REC = 73;
 /// Counts that address records of other files; values no station can have would send reads astray.
 void check_counts(const SETUP_RECORD& s) {
     auto damaged = [](const std::string& what, int value) {
-        fatal(unit_name(LP_UNIT) + " is damaged: the set-up gives " + what + " " + std::to_string(value));
+        station_damaged(LP_UNIT, "the set-up gives " + what + " " + std::to_string(value));
     };
     if (s.MAXCRT < 0 || s.MAXCRT >= FIRST_PACKET_POINTER) damaged("a highest cart number of", s.MAXCRT);
     if (s.NT < 0) damaged("a title count of", s.NT);

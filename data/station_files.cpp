@@ -81,11 +81,12 @@ std::string unit_name(int unit) {
     return "file unit " + std::to_string(unit);
 }
 
+void station_damaged(int unit, const std::string& how) { throw StationDamaged(unit_name(unit), how); }
+
 void read_record(int unit, long rec, std::span<Byte> out, std::size_t need, std::string_view what) {
     if (!file_is_open(unit)) fatal("read from " + unit_name(unit) + ", which is not open");
     if (file_read(unit, rec, out) < need)
-        fatal(unit_name(unit) + " is damaged: record " + std::to_string(rec) + " (" + std::string(what) +
-              ") is missing or short");
+        station_damaged(unit, "record " + std::to_string(rec) + " (" + std::string(what) + ") is missing or short");
 }
 
 }  // namespace kad

@@ -44,6 +44,9 @@ void OPTEMP(int unit, char mode);
 /// The station file on a unit as it was opened, or its fixed name, for messages.
 std::string unit_name(int unit);
 
+/// Ends the program on the damaged station file on `unit` (StationDamaged): `how` says what is wrong.
+[[noreturn]] void station_damaged(int unit, const std::string& how);
+
 /// Reads record `rec` of `unit` whole into `out`; a file holding fewer than `need` bytes of it ends the
 /// program, naming the file and `what` the record holds.
 void read_record(int unit, long rec, std::span<Byte> out, std::size_t need, std::string_view what);

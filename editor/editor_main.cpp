@@ -79,8 +79,8 @@ void LDTUNE(SongTable& table, int nsongs) {
         // quietly hide the rest from every search and pick.
         if (first - 1 + static_cast<long>(records) < nsongs && records < static_cast<std::size_t>(CHUNK)) {
             long missing = first + static_cast<long>(records);
-            fatal(unit_name(TUNE_UNIT) + " is damaged: record " + std::to_string(missing) + " (the song of cart " +
-                  std::to_string(missing) + ") is missing or short");
+            station_damaged(TUNE_UNIT, "record " + std::to_string(missing) + " (the song of cart " +
+                                           std::to_string(missing) + ") is missing or short");
         }
         for (std::size_t r = 0; r < records && table.count < nsongs; ++r) {
             SONG song;

@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
         kad::Editor editor;
         kad::Command next("MAIN 4");
         auto edit = [&] { next = kad::EDITOR(editor); };
-        // On a terminal a station that cannot be had sends the operator back to the scheduling menu, as every
-        // way out does; without one there is nobody to read it, and the editor ends as on any other failure.
+        // On a terminal a station that cannot be had, or that fails the editor (a damaged file, a bad setting,
+        // a failed write), sends the operator back to the scheduling menu, as every way out does; without one
+        // there is nobody to read it, and the editor ends as on any other failure.
         if (kad::terminal_present()) kad::station_step(edit);
         else edit();
         kad::run_program(next);

@@ -79,8 +79,8 @@ void check_run_file() {
                                         file_read(QTEST_UNIT, qtest_record::QPOL, last) >= std::size_t{QPOL::BYTES}))
         return;
     const long missing = whole + 1;
-    fatal(unit_name(QTEST_UNIT) + " is damaged: record " + std::to_string(missing) + " (" + run_record_name(missing) +
-          ") is missing or short");
+    station_damaged(QTEST_UNIT, "record " + std::to_string(missing) + " (" + run_record_name(missing) +
+                                    ") is missing or short");
 }
 
 void LDRUN(Engine& e) {

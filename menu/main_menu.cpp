@@ -114,7 +114,12 @@ std::optional<Command> MENU(std::string_view tail) {
     // The menu opens on a station that an interrupted write left, so that its restore can be reached; its
     // utilities refuse such a station, and a choice handed over on the command line is not taken.
     open_lp_to_restore();
-    IOSTN('R', SETUP);
+    try {
+        IOSTN('R', SETUP);
+    } catch (const StationDamaged& damage) {
+        // Without its set-up the menu cannot open, and its restore with it: the way back is the shell's.
+        fatal(std::string(damage.what()) + "\n" + shell_restore_advice());
+    }
     fms_start(SETUP.COLOR);
     CLSUNT(LP_UNIT);
 

@@ -32,9 +32,9 @@ ClockReading clock_now() {
         if (got != 6 || fixed[used] != '\0' || !valid_date(r) || r.hour > 23 || r.minute > 59 || r.second > 59)
             fatal("KADENTRA_NOW is \"" + std::string(fixed) + "\", not a date and time like 2027-03-15T09:05:42");
         // The station keeps years in two digits, 1973 to 2072; the programs take a clock before 1980 as
-        // never set.
+        // never set. The line is short enough for the message line, with its way out after it.
         if (r.year < FIRST_YEAR || r.year > LAST_YEAR)
-            fatal("KADENTRA_NOW is \"" + std::string(fixed) + "\": its year must lie from " +
+            fatal("KADENTRA_NOW gives the year " + std::to_string(r.year) + ", not one from " +
                   std::to_string(FIRST_YEAR) + " to " + std::to_string(LAST_YEAR));
         return r;
     }

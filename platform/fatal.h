@@ -35,6 +35,14 @@ struct StationRefused : Fatal {
     using Fatal::Fatal;
 };
 
+/// A station file holds what no station can (a record missing or short, links that lead astray): the
+/// station must be restored from the backup before it is worked on again.
+struct StationDamaged : Fatal {
+    std::string file;  ///< the damaged file, as its name is shown
+    StationDamaged(const std::string& damaged_file, const std::string& how)
+        : Fatal(damaged_file + " is damaged: " + how), file(damaged_file) {}
+};
+
 /// Ends the program normally from deep inside it (the runner after handing over, a finished utility).
 struct ProgramExit {
     int code = 0;

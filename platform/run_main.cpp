@@ -40,8 +40,15 @@ int run_main(int argc, char** argv, const std::function<int()>& body) {
     guarded([&] { file_close_range(1, MaxUnit); });
     terminal_stop();
     if (!failure.empty()) {
-        std::string line = program_name() + ": " + failure + "\n";
-        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+        // Each line of the failure is the program's: a cause, and what to do about it.
+        const std::string prefix = program_name() + ": ";
+        std::string lines = prefix;
+        for (char c : failure) {
+            lines += c;
+            if (c == '\n') lines += prefix;
+        }
+        lines += '\n';
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, lines.data(), lines.size());
     }
     return code;
 }

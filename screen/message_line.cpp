@@ -25,6 +25,15 @@ std::span<Cell> message_target() {
 /// The text up to its first full stop or NUL.
 std::string_view up_to_stop(std::string_view text) { return text.substr(0, text.find_first_of(std::string_view(".\0", 2))); }
 
+/// Shows the line and waits for Esc under it; the line is blanked after.
+void wait_esc_under(std::string_view shown) {
+    end_message_hold();  // a wait's own text is what the operator must read before the key
+    show_message_line(shown, message_attr());
+    while (sys_read_key() != BiosKey::Esc) {
+    }
+    clear_message_line();
+}
+
 }  // namespace
 
 Byte message_attr() { return _fms.monochrome ? 0x70 : 0x1E; }
@@ -64,13 +73,15 @@ void msg_hold(std::string_view text) {
 void msg_free() { _fms.message_in_use = 0; }
 
 void msg_wait_esc(std::string_view text) {
-    end_message_hold();  // a wait's own text is what the operator must read before the key
     std::string shown(up_to_stop(text));
     shown += PressEscape;
-    show_message_line(std::string_view(shown).substr(0, 80), message_attr());
-    while (sys_read_key() != BiosKey::Esc) {
-    }
-    clear_message_line();
+    wait_esc_under(std::string_view(shown).substr(0, 80));
+}
+
+void msg_wait_esc_whole(std::string_view text) {
+    std::string shown(text.substr(0, static_cast<std::size_t>(_fms.columns) - PressEscape.size()));
+    shown += PressEscape;
+    wait_esc_under(shown);
 }
 
 void msg_error(std::string_view text) {

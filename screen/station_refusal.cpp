@@ -5,23 +5,25 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
 
 namespace kad {
 namespace {
 
-/// Shows the refusal whole (a file name's full stop does not end it) with the way out, and waits for Esc.
-void show_refusal(std::string_view why) {
-    if (!_fms.initialised) fms_start('?');  // refused before the program's screen was set up
-    end_message_hold();  // the refusal is what the operator must read before the key
-    // The way out is always seen: a refusal too long for the line gives up its end to it.
-    constexpr std::string_view way_out = " - Press Escape (Esc)";
-    std::string shown = std::string(why.substr(0, ScreenCols - way_out.size())) + std::string(way_out);
-    show_message_line(shown, message_attr());
-    while (sys_read_key() != BiosKey::Esc) {
-    }
-    clear_message_line();
+/// What the message line says of an error. A damaged file's whole line, with where the damage lies, would
+/// leave no room for what to do: the operator reads the file and that it must be restored.
+std::string failure_line(const Fatal& failure) {
+    if (const auto* damage = dynamic_cast<const StationDamaged*>(&failure))
+        return damage->file + " is damaged; restore it from the backup";
+    return failure.what();
+}
+
+/// True for the errors that end only the step on a terminal: those of the station and its settings, not
+/// the end of the input, a signal or a form that cannot be used.
+bool ends_only_the_step(const Fatal& failure) {
+    return failure.code == ExitCode::Error && terminal_present();
 }
 
 }  // namespace
@@ -33,12 +35,20 @@ bool station_step(const std::function<void()>& step) {
     try {
         step();
         return true;
-    } catch (const StationRefused& refusal) {
-        for (int unit = 1; unit <= MaxUnit; ++unit)
-            if (!was_open[static_cast<std::size_t>(unit)] && unit != _fms.library) file_close(unit);
+    } catch (const Fatal& failure) {
+        if (!dynamic_cast<const StationRefused*>(&failure) && !ends_only_the_step(failure)) throw;
+        for (int unit = 1; unit <= MaxUnit; ++unit) {
+            if (was_open[static_cast<std::size_t>(unit)] || unit == _fms.library) continue;
+            try {
+                file_close(unit);
+            } catch (const Fatal&) {
+                // A print file that cannot take its last block either: the first cause is the one to tell.
+            }
+        }
+        if (!_fms.initialised) fms_start('?');  // ended before the program's screen was set up
         win_output(1);
         while (_fms.open > windows) win_close();
-        show_refusal(refusal.what());
+        msg_wait_esc_whole(failure_line(failure));
         return false;
     }
 }

@@ -412,4 +412,16 @@ Command bak_menu() {
     return next.value_or(RESTART_MENU);
 }
 
+std::string shell_restore_advice() {
+    std::vector<std::string> commands;
+    if (auto dir = drive_directory('A'))
+        for (const std::string& archive : find_files("*.ARC", *dir))
+            if (plain_archive_name(without_extension(archive))) commands.push_back("RANVOK A " + without_extension(archive));
+    if (commands.empty()) return "to restore the station, put its backup NAME.ARC on drive A, type RANVOK A NAME, then MAIN";
+    if (commands.size() == 1) return "to restore the station from its backup, type " + commands.front() + ", then MAIN";
+    std::string typed = commands.front();
+    for (std::size_t i = 1; i < commands.size(); ++i) typed += " or " + commands[i];
+    return "to restore the station from its own backup, type " + typed + ", then MAIN";
+}
+
 }  // namespace kad

@@ -19,4 +19,8 @@ std::string backup_station_name(const SETUP_RECORD& setup);
 /// MAIN" after a restore that worked.
 Command bak_menu();
 
+/// How to restore the station from the shell, for a start that cannot open the menu: the restore's command
+/// for each archive on drive A, or where the archive must be put when the drive holds none.
+std::string shell_restore_advice();
+
 }  // namespace kad

@@ -233,7 +233,7 @@ TEST_F(Services, KadentraNowFixesTheClockAndABadValueEndsTheProgram) {
         clock_now();
         ADD_FAILURE() << "a year the station cannot hold is taken";
     } catch (const Fatal& f) {
-        EXPECT_EQ(std::string(f.what()), "KADENTRA_NOW is \"9999-12-31T23:59:59\": its year must lie from 1980 to 2072");
+        EXPECT_EQ(std::string(f.what()), "KADENTRA_NOW gives the year 9999, not one from 1980 to 2072");
     }
     env_unset("KADENTRA_NOW");
     ClockReading now = clock_now();

@@ -1,6 +1,7 @@
 // The archive tools, run as built, on a full disk, beside a program that holds the station, and with
 // something else under a name they read: each ends with a line of its own and an exit code that the menu
 // reads, leaves no scratch file on the drive or in the station, and leaves every station file as it was.
+// And the way back from the shell to a station whose set-up the menu cannot read.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -150,6 +151,31 @@ TEST_F(ArchiveTools, AnArchiveThatIsNoFileIsNamedAndNothingIsRestored) {
             << end.out;
         EXPECT_EQ(differing(files_in(station), before), "");
     }
+}
+
+TEST_F(ArchiveTools, AMenuThatCannotReadItsSetUpSaysHowToRestoreFromTheShellAndThatWayWorks) {
+    ASSERT_EQ(backup().code, 0);
+    fs::resize_file(station / "11LP.DAT", 72 * 512 + 100);  // the set-up, record 73, is cut off
+    const std::string damaged = "MAIN: 11LP.DAT is damaged: record 73 (the set-up) is missing or short\n";
+
+    fs::rename(drive / "KDNT-FM.ARC", dir.path() / "KDNT-FM.ARC");
+    ChildEnd end = tool({"MAIN"});
+    EXPECT_EQ(end.code, 1);
+    EXPECT_EQ(end.err, damaged + "MAIN: to restore the station, put its backup NAME.ARC on drive A, type RANVOK A "
+                                 "NAME, then MAIN\n");
+
+    fs::rename(dir.path() / "KDNT-FM.ARC", drive / "KDNT-FM.ARC");
+    end = tool({"MAIN"});
+    EXPECT_EQ(end.code, 1);
+    EXPECT_EQ(end.err, damaged + "MAIN: to restore the station from its backup, type RANVOK A KDNT-FM, then MAIN\n");
+
+    // As the line says: the restore, then the menu, which opens and ends.
+    ASSERT_EQ(tool({"RANVOK", "A", "KDNT-FM"}).code, 0);
+    ChildProgram menu({{(BIN / "MAIN").string()}, station, {"KADENTRA_NOW=2027-03-15T09:05:42"}});
+    menu.type("0\r");
+    menu.close_input();
+    end = menu.wait(60);
+    EXPECT_EQ(end.code, 0) << end.err;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A journey through the built menu program on a real terminal: the main menu's choice field, its help page,
-// the print-file list, the backup menu (which starts the menu afresh) and the scheduling menu, and then the
-// end. Afterwards the terminal must be as it was: the same line modes, the normal screen back, the suite's
-// last screen still in sight.
+// Journeys through the built menu program on a real terminal. One goes through the main menu's choice field,
+// its help page, the print-file list, the backup menu (which starts the menu afresh) and the scheduling menu,
+// and then the end: afterwards the terminal must be as it was, the same line modes, the normal screen back,
+// the suite's last screen still in sight. The others meet an error on the way, in a program that the menu
+// starts in its place or in a screen of its own, and must come back to the menu they were chosen from.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,10 @@ constexpr double PATIENCE = 60;  // seconds; a loaded machine gets a generous ti
 // then stays so that the last screen can be read.
 class Pane {
   public:
-    Pane(const fs::path& dir, const fs::path& station, const std::string& program)
-        : dir_(dir), pane_(write_script(dir, station, program), "kad-suite") {}
+    /// `before` is shell text run first in the station (a limit on the files it may write); `now` fixes the clock.
+    Pane(const fs::path& dir, const fs::path& station, const std::string& program, const std::string& before = "",
+         const std::string& now = "2027-03-15T09:05:42")
+        : dir_(dir), pane_(write_script(dir, station, program, before, now), "kad-suite") {}
 
     std::string tmux(const std::string& args) const { return pane_.tmux(args); }
     std::string screen() const { return pane_.screen(); }
@@ -58,7 +61,8 @@ class Pane {
     std::string modes_after() const { return read_file(dir_ / "after"); }
 
   private:
-    static std::string write_script(const fs::path& dir, const fs::path& station, const std::string& program) {
+    static std::string write_script(const fs::path& dir, const fs::path& station, const std::string& program,
+                                    const std::string& before, const std::string& now) {
         auto q = [](const fs::path& p) {
             std::string quoted = "'";
             quoted += p.string();
@@ -67,7 +71,8 @@ class Pane {
         };
         std::ofstream(dir / "pane.sh") << "cd " << q(station) << "\n"
                                        << "stty -g > " << q(dir / "before") << "\n"
-                                       << "KADENTRA_NOW=2027-03-15T09:05:42 " << q(program) << "\n"
+                                       << before << "\n"
+                                       << "KADENTRA_NOW=" << now << " " << q(program) << "\n"
                                        << "echo EXIT=$? > " << q(dir / "exit.tmp") << "\n"
                                        << "stty -g > " << q(dir / "after") << "\n"
                                        << "mv " << q(dir / "exit.tmp") << " " << q(dir / "exit") << "\n"
@@ -78,13 +83,18 @@ class Pane {
     TmuxPane pane_;
 };
 
+/// Makes the sample station in station/ of the test's directory.
+void make_sample(const std::string& bin) {
+    ASSERT_EQ(std::system((bin + "/mkstation " + KADENTRA_SOURCE_DIR + "/sample station > build.log 2>&1").c_str()),
+              0)
+        << read_file("build.log");
+}
+
 TEST(MenuJourney, FieldsHelpListAndMenusThenTheTerminalIsGivenBack) {
     if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
     const std::string bin = KADENTRA_BIN_DIR;
-    ASSERT_EQ(std::system((bin + "/mkstation " + KADENTRA_SOURCE_DIR + "/sample station > build.log 2>&1").c_str()),
-              0)
-        << read_file("build.log");
+    make_sample(bin);
     const fs::path station = dir.path() / "station";
     // Two reports of 15 March, a titles list at 09:05 and a work sheet at 13:07, for the print-file list.
     std::ofstream(station / "2E905L33.PRN") << "TITLES\n";
@@ -146,6 +156,73 @@ TEST(MenuJourney, FieldsHelpListAndMenusThenTheTerminalIsGivenBack) {
     EXPECT_EQ(pane.flag("cursor_flag"), "1") << "the cursor is shown again";
     EXPECT_EQ(pane.flag("wrap_flag"), "1") << "lines wrap again";
     EXPECT_TRUE(pane.shows("Music scheduling")) << pane.screen();
+}
+
+TEST(MenuJourney, AnErrorOnTheWayShowsItsLineAndBringsTheOperatorBackToTheMenuChosenFrom) {
+    if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string bin = KADENTRA_BIN_DIR;
+    const std::string scheduling = "Category sequence list", main_menu = "Main menu";
+    const std::string restore = " is damaged; restore it from the backup - Press Escape (Esc)";
+    const std::string bad_clock = "KADENTRA_NOW gives the year 9999, not one from 1980 to 2072 - Press Escape (Esc)";
+    enum class Station { Sample, Scheduled };
+    struct Row {
+        const char* what;
+        Station from;
+        const char* cut;     ///< a station file cut short, or none
+        const char* before;  ///< shell text before MAIN
+        const char* now;
+        const char* keys;
+        std::string says;     ///< the message line
+        std::string back_in;  ///< the menu after Esc
+        const char* leave;    ///< keys from there to the end
+    } rows[] = {
+        {"the editor on a damaged song file", Station::Sample, "11TUNE.DAT", "", "2027-03-15T09:05:42", "4 Enter 2",
+         "11TUNE.DAT" + restore, scheduling, "0 0 Enter"},
+        {"the run's set-up on damaged clocks", Station::Sample, "11CLOCKS.DAT", "", "2027-03-15T09:05:42",
+         "4 Enter 1 Enter", "11CLOCKS.DAT" + restore, scheduling, "0 0 Enter"},
+        {"the album index's rebuild on a damaged song file", Station::Sample, "11TUNE.DAT", "", "2027-03-15T09:05:42",
+         "11 Enter", "11TUNE.DAT" + restore, main_menu, "0 Enter"},
+        {"the run's set-up on a clock it cannot take", Station::Sample, nullptr, "", "9999-12-31T23:59:59", "4 Enter 1",
+         bad_clock, scheduling, "0 0 Enter"},
+        {"the editor on a clock it cannot take", Station::Sample, nullptr, "", "9999-12-31T23:59:59", "4 Enter 2",
+         bad_clock, scheduling, "0 0 Enter"},
+        {"the not-scheduled report on a clock it cannot take", Station::Sample, nullptr, "", "9999-12-31T23:59:59",
+         "4 Enter 3", bad_clock, scheduling, "0 0 Enter"},
+        {"the reconciliation on a clock it cannot take", Station::Sample, nullptr, "", "9999-12-31T23:59:59",
+         "5 Enter", bad_clock, main_menu, "0 Enter"},
+        // A limit on the size of the files written stands for a station that cannot be written, which
+        // permissions do not give when the tests run as the superuser.
+        {"the unscheduling on a station that cannot be written", Station::Scheduled, nullptr, "ulimit -f 1",
+         "2027-03-15T09:05:42", "4 Enter 4 Enter U", "cannot write 11LP.DAT: File too large - Press Escape (Esc)",
+         scheduling, "0 0 Enter"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        make_sample(bin);
+        const fs::path station = dir.path() / "station";
+        if (row.from == Station::Scheduled) {
+            ASSERT_EQ(std::system(("cd station && KADENTRA_NOW=2027-03-15T09:05:42 " + bin +
+                                   "/ZANTOR 2027-03-16 < /dev/null > ../run.log 2>&1").c_str()),
+                      0)
+                << read_file(dir.path() / "run.log");
+        }
+        if (row.cut) fs::resize_file(station / row.cut, 3000);
+
+        Pane pane(dir.path(), station, bin + "/MAIN", row.before, row.now);
+        ASSERT_TRUE(pane.wait_for("Your choice")) << pane.screen();
+        pane.keys(row.keys);
+        ASSERT_TRUE(pane.wait_for(row.says)) << pane.screen();
+        EXPECT_EQ(pane.screen().substr(0, row.says.size()), row.says) << "the line stands whole on the message line";
+        pane.keys("Escape");
+        ASSERT_TRUE(pane.wait_gone(row.says)) << pane.screen();
+        ASSERT_TRUE(pane.wait_for(row.back_in)) << pane.screen();
+        if (row.back_in == main_menu) {
+            EXPECT_FALSE(pane.shows(scheduling)) << pane.screen();
+        }
+        pane.keys(row.leave);
+        EXPECT_EQ(pane.exit_line(), "EXIT=0") << pane.screen();
+    }
 }
 
 }  // namespace
