@@ -44,6 +44,11 @@ struct OutputTo {
     bool append = false;
 };
 
+/// Opens the file that a command's output goes to and gives its descriptor, or -1 with last_file_error()
+/// set: ">" makes it afresh as the command's own (create_fresh), ">>" adds to a plain file; the null device
+/// is the one device output may go to.
+int open_output(const OutputTo& output);
+
 /// What became of a program that was started and waited for.
 struct ChildResult {
     bool started = false;

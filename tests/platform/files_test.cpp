@@ -11,6 +11,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -107,18 +108,19 @@ TEST(Files, AGatheredTextUnitWritesInBlocksAndEverythingByItsFlushOrClose) {
 }
 
 TEST(Files, AFailedWriteEndsTheProgramNamingTheFile) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
+    TempDir dir;
     // Written at once, or gathered and sent as the unit closes: the failure is told either way, and the
     // unit is closed after it.
     for (std::size_t block : {std::size_t{0}, std::size_t{4096}}) {
-        ASSERT_TRUE(file_open_text(9, "/dev/full", TextMode::Write, OpenHow::Existing));
+        ASSERT_TRUE(file_open_text(9, "FULL.PRN", TextMode::Write, OpenHow::Replace));
         file_gather_writes(9, block);
         try {
+            FullDisk full;
             file_write_line(9, "line");
             file_close(9);
             ADD_FAILURE() << "the write was not refused, block " << block;
         } catch (const Fatal& f) {
-            EXPECT_NE(std::string(f.what()).find("/dev/full"), std::string::npos) << f.what();
+            EXPECT_NE(std::string(f.what()).find("cannot write FULL.PRN"), std::string::npos) << f.what();
         }
         file_close(9);
         EXPECT_FALSE(file_is_open(9)) << block;
