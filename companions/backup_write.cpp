@@ -102,7 +102,9 @@ int backup(const std::vector<std::string>& args) {
                                         std::to_string(archive.size()) + ")" + outcome);
     if (int error = write_synced(scratch, archive))
         return no_room(error) ? fail(arc::DriveFull, full + outcome)
-                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " + file_error_text(error) + outcome);
+                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " +
+                                                             (error == NotPlainFile ? station + ".$$$: " : "") +
+                                                             file_error_text(error) + outcome);
     if (int error = replace_with(scratch, target)) {
         file_delete(scratch);
         return fail(arc::DriveUnusable, "cannot replace " + target + ": " + file_error_text(error));
