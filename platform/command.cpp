@@ -172,6 +172,7 @@ int program_command(const CommandLine& cmd) {
         output = OutputTo{*to, cmd.append};
     }
     ChildResult r = run_and_wait(program, args, output);
+    if (r.output_refused) return CommandOutputRefused;
     return r.started ? r.code : CommandNotFound;
 }
 

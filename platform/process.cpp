@@ -183,6 +183,7 @@ ChildResult run_and_wait(const std::string& path, const std::vector<std::string>
     int out = -1;
     if (!output.path.empty() && (out = open_output(output)) < 0) {
         result.error = last_file_error();
+        result.output_refused = true;
         return result;
     }
     posix_spawn_file_actions_t actions;

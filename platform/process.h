@@ -54,6 +54,7 @@ struct ChildResult {
     bool started = false;
     int code = 0;   ///< its exit code, or 128 + the signal that ended it
     int error = 0;  ///< the errno when it could not be started
+    bool output_refused = false;  ///< it was not started, as its output file could not be opened (error)
 };
 
 /// Starts a program, lends it the terminal and waits for it to end; the screen is drawn again afterwards.

@@ -93,7 +93,7 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
         {"11LP.DAT.$$$", {"RANVOK", "A", "KDNT-FM"}, {}, true, "cannot write 11LP.DAT.$$$: not a plain file"},
         {"backup/KDNT-FM.$$$", {"kdnbkp", "KDNT-FM", "A"}, {}, true, "KDNT-FM.$$$: not a plain file"},
         // The restore's listing: backup menu, choose files to restore from drive A, then back out.
-        {"ranvok.lst", {"MAIN"}, {"12\r", "4\r", ESC, "A\r", F6, ESC, ESC, "0\r"}, true, "could not be listed"},
+        {"ranvok.lst", {"MAIN"}, {"12\r", "4\r", ESC, "A\r", F6, ESC, ESC, "0\r"}, true, "its listing is not a plain file"},
         {"WRITING.MRK", {"VOSKAT"}, {ESC}, true, "a program was interrupted writing"},
         {"WRITING.MRK", {"RANVOK", "A", "KDNT-FM"}, {}, true, "cannot write WRITING.MRK: not a plain file"},
         {"TEMP01.DAT", {"ZANTOR", "2027-01-07"}, {}, false, "cannot create TEMP01.DAT: not a plain file"},
