@@ -62,11 +62,27 @@ int write_text(int fd, std::string_view text) {
 // cannot name. Its own bytes, or what a link leads to, are never read as a mark's text.
 const std::string NOT_A_MARK = "\n";
 
-// True when the name holds a link or a FIFO, which a taker of a left mark (the restore) removes to mark the
-// station afresh; a directory or a device stays, and ends the taker.
+// True when the name holds a link, a FIFO or a second name of a file, which a taker of a left mark (the
+// restore) removes to mark the station afresh; a directory or a device stays, and ends the taker.
 bool removable(const std::string& path) {
     struct stat st{};
-    return ::lstat(path.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode));
+    return ::lstat(path.c_str(), &st) == 0 &&
+           (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1));
+}
+
+// Opens the mark as a plain file that has no other name: a mark is never a second name of another file
+// (a station file, an archive), whose bytes would be read as its text and replaced by a mark's.
+// `not_plain` tells a failure for what stands under the name from any other.
+int open_mark(const std::string& path, FileAccess access, OpenHow how, bool& not_plain) {
+    int fd = open_plain(path, access, how);
+    not_plain = fd < 0 && last_file_error() == NotPlainFile;
+    struct stat st{};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+        ::close(fd);
+        not_plain = true;
+        return -1;
+    }
+    return fd;
 }
 
 // Locks the mark for this process alone, waiting out a process that looks at it; false while another holds
@@ -90,8 +106,9 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
     const std::string path = resolve_name(name);
     bool removed = false;  // a link or FIFO stood under the name: it reads as a mark left behind
     for (;;) {
-        int fd = open_plain(path, FileAccess::ReadWrite, OpenHow::CreateIfMissing);
-        if (fd < 0 && last_file_error() == NotPlainFile) {
+        bool not_plain = false;
+        int fd = open_mark(path, FileAccess::ReadWrite, OpenHow::CreateIfMissing, not_plain);
+        if (not_plain) {
             if (!take_left) return {MarkTaken::Left, NOT_A_MARK};
             if (!removable(path)) fatal("cannot write " + path + ": " + file_error_text(NotPlainFile));
             if (::unlink(path.c_str()) != 0) fatal("cannot remove " + path + ": " + file_error_text(errno));
@@ -167,8 +184,9 @@ void mark_leave() {
 
 std::optional<std::string> mark_left(std::string_view name) {
     const std::string path = resolve_name(name);
-    int fd = open_plain(path, FileAccess::Read, OpenHow::Existing);
-    if (fd < 0 && last_file_error() == NotPlainFile) return NOT_A_MARK;
+    bool not_plain = false;
+    int fd = open_mark(path, FileAccess::Read, OpenHow::Existing, not_plain);
+    if (not_plain) return NOT_A_MARK;
     if (fd < 0) return std::nullopt;
     std::optional<std::string> left;
     if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {

@@ -1,6 +1,6 @@
-// Something planted under a name that the suite writes (a link into the station, a link out of it, a FIFO,
-// a directory): each program that writes the name ends in time, writes through none of them, and leaves
-// every station file, the archive and what lies outside as they were.
+// Something planted under a name that the suite writes (a link into the station, a link out of it, a second
+// name of a station file, a FIFO, a directory): each program that writes the name ends in time, writes
+// through none of them, and leaves every station file, the archive and what lies outside as they were.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,7 +25,7 @@ const fs::path BIN = KADENTRA_BIN_DIR;
 const std::string NOW = "KADENTRA_NOW=2027-01-05T10:00:00";
 
 /// What stands under the name before the program runs.
-enum class Plant { LinkIn, LinkOut, Fifo, Directory };
+enum class Plant { LinkIn, LinkOut, SecondName, Fifo, Directory };
 
 /// A program that writes the name, and the keys that bring it there.
 struct Writer {
@@ -40,6 +40,7 @@ const char* shown(Plant p) {
     switch (p) {
     case Plant::LinkIn: return "a link to a station file";
     case Plant::LinkOut: return "a link out of the station";
+    case Plant::SecondName: return "a second name of a station file";
     case Plant::Fifo: return "a FIFO";
     case Plant::Directory: return "a directory";
     }
@@ -102,7 +103,7 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
     };
     const auto archive = read_file(drive / "KDNT-FM.ARC");
     for (const Writer& w : writers) {
-        for (Plant plant : {Plant::LinkIn, Plant::LinkOut, Plant::Fifo, Plant::Directory}) {
+        for (Plant plant : {Plant::LinkIn, Plant::LinkOut, Plant::SecondName, Plant::Fifo, Plant::Directory}) {
             SCOPED_TRACE(std::string(w.argv[0]) + " writing " + w.name + " over " + shown(plant));
             for (const auto& entry : fs::directory_iterator(station))
                 if (entry.path().extension() == ".PRN") fs::remove(entry.path());
@@ -116,6 +117,7 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
             // The fonts, as no program here writes them; the outside file is made by a write through.
             case Plant::LinkIn: fs::create_symlink(up / "11FONTS.DAT", at); break;
             case Plant::LinkOut: fs::create_symlink(up / ".." / "outside" / "victim", at); break;
+            case Plant::SecondName: fs::create_hard_link(station / "11FONTS.DAT", at); break;
             case Plant::Fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); break;
             case Plant::Directory: fs::create_directory(at); break;
             }
