@@ -196,7 +196,8 @@ RUN_OPTIONS read_run_options(const Text<CATEGORIES>& letters) {
     std::string path = resolve_name(RUN_OPTIONS_FILE);
     std::optional<std::string> text = read_plain_file(path);
     if (!text && last_file_error() == NotPlainFile)
-        fatal(std::string(RUN_OPTIONS_FILE) + " cannot be read: " + file_error_text(NotPlainFile) + "; nothing was changed");
+        fatal(std::string(RUN_OPTIONS_FILE) + " cannot be read: " + file_error_text(NotPlainFile) +
+              "; nothing was changed");
     if (!text) return options;
     std::string error;
     if (!parse_run_options(*text, letters, options, error))

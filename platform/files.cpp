@@ -490,8 +490,9 @@ std::optional<std::string> read_plain_file(const std::string& path) {
 int write_all(int fd, std::string_view bytes, long long at) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = at < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                           : ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at) + static_cast<off_t>(done));
+        const char* from = bytes.data() + done;
+        const std::size_t left = bytes.size() - done;
+        ssize_t n = at < 0 ? ::write(fd, from, left) : ::pwrite(fd, from, left, static_cast<off_t>(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0 ? errno : ENOSPC;
         done += static_cast<std::size_t>(n);

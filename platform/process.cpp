@@ -173,7 +173,8 @@ int exec_program(const std::string& path, const std::vector<std::string>& args) 
 
 int open_output(const OutputTo& output) {
     if (output.path == "/dev/null") return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    return output.append ? open_plain(output.path, FileAccess::Append, OpenHow::CreateIfMissing) : create_fresh(output.path);
+    if (output.append) return open_plain(output.path, FileAccess::Append, OpenHow::CreateIfMissing);
+    return create_fresh(output.path);
 }
 
 ChildResult run_and_wait(const std::string& path, const std::vector<std::string>& args, const OutputTo& output) {

@@ -267,8 +267,8 @@ std::optional<Command> bak_restore_pick(char drive) {
     std::optional<Command> next;
     if (listed == CommandOutputRefused) {
         // The message line ends at a full stop, so the listing's name cannot be shown whole.
-        msg_wait_esc("Cannot list the archive: " +
-                     (unlisted == NotPlainFile ? std::string("its listing is not a plain file") : file_error_text(unlisted)));
+        const std::string why = unlisted == NotPlainFile ? "its listing is not a plain file" : file_error_text(unlisted);
+        msg_wait_esc("Cannot list the archive: " + why);
     } else if (!readable || listed != 0 || sel.names.empty()) {
         fms_msg_wait("UNABLE");
     } else if (!std::all_of(sel.names.begin(), sel.names.end(), archived_station_file)) {

@@ -65,7 +65,8 @@ bool settled(const ChildProgram& child) {
 std::map<std::string, std::string> plain_files(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.is_regular_file() && !entry.is_symlink()) files[entry.path().filename().string()] = read_file(entry.path());
+        if (entry.is_regular_file() && !entry.is_symlink())
+            files[entry.path().filename().string()] = read_file(entry.path());
     return files;
 }
 
@@ -94,12 +95,14 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
         {"11LP.DAT.$$$", {"RANVOK", "A", "KDNT-FM"}, {}, true, "cannot write 11LP.DAT.$$$: not a plain file"},
         {"backup/KDNT-FM.$$$", {"kdnbkp", "KDNT-FM", "A"}, {}, true, "KDNT-FM.$$$: not a plain file"},
         // The restore's listing: backup menu, choose files to restore from drive A, then back out.
-        {"ranvok.lst", {"MAIN"}, {"12\r", "4\r", ESC, "A\r", F6, ESC, ESC, "0\r"}, true, "its listing is not a plain file"},
+        {"ranvok.lst", {"MAIN"}, {"12\r", "4\r", ESC, "A\r", F6, ESC, ESC, "0\r"}, true,
+         "its listing is not a plain file"},
         {"WRITING.MRK", {"VOSKAT"}, {ESC}, true, "a program was interrupted writing"},
         {"WRITING.MRK", {"RANVOK", "A", "KDNT-FM"}, {}, true, "cannot write WRITING.MRK: not a plain file"},
         {"TEMP01.DAT", {"ZANTOR", "2027-01-07"}, {}, false, "cannot create TEMP01.DAT: not a plain file"},
         // The run's first print file, its log.
-        {"04A00001.PRN", {"ZANTOR", "2027-01-07"}, {}, false, "cannot create print file 04A00001.PRN: not a plain file"},
+        {"04A00001.PRN", {"ZANTOR", "2027-01-07"}, {}, false,
+         "cannot create print file 04A00001.PRN: not a plain file"},
     };
     const auto archive = read_file(drive / "KDNT-FM.ARC");
     for (const Writer& w : writers) {
