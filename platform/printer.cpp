@@ -72,7 +72,7 @@ int open_prn(int& error) {
         return -1;
     }
     if (!device) {
-        int fd = open_plain(*path, FileAccess::Append, OpenHow::CreateIfMissing);
+        int fd = open_plain(resolve_name(*path), FileAccess::Append, OpenHow::CreateIfMissing);
         if (fd < 0) error = last_file_error();
         return fd;
     }
