@@ -95,7 +95,9 @@ int put_back(const std::vector<const arc::Member*>& wanted, const arc::Contents&
             discard();
             unmark_restore(RestoreEnd::NothingReplaced, interrupted);
             if (no_room(error)) return fail(arc::DriveFull, "the station's disk is full: " + m->name + " does not fit");
-            return fail(arc::ReplaceFailed, "cannot write " + m->name + ": " + file_error_text(error));
+            // Something planted under the scratch file's name is named, as the station file is not at fault.
+            return fail(arc::ReplaceFailed, "cannot write " + (error == NotPlainFile ? scratch : m->name) + ": " +
+                                                file_error_text(error));
         }
         ready.emplace_back(scratch, target);
     }

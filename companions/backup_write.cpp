@@ -108,7 +108,9 @@ int backup(const std::vector<std::string>& args) {
                                         std::to_string(archive.size()) + ")" + outcome);
     if (int error = write_synced(scratch, archive))
         return no_room(error) ? fail(arc::DriveFull, full + outcome)
-                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " + file_error_text(error) + outcome);
+                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " +
+                                                             (error == NotPlainFile ? station + ".$$$: " : "") +
+                                                             file_error_text(error) + outcome);
     // The archive as the restore will read it from the drive passes the restore's own check, or the last
     // backup stays.
     auto written = arc::read_file(scratch);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "companions/run_setup.h"
@@ -196,12 +195,13 @@ bool parse_run_options(const std::string& text, const Text<CATEGORIES>& letters,
 RUN_OPTIONS read_run_options(const Text<CATEGORIES>& letters) {
     RUN_OPTIONS options;
     std::string path = resolve_name(RUN_OPTIONS_FILE);
-    std::ifstream in(path);
-    if (!in) return options;
-    std::stringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = read_plain_file(path);
+    if (!text && last_file_error() == NotPlainFile)
+        fatal(std::string(RUN_OPTIONS_FILE) + " cannot be read: " + file_error_text(NotPlainFile) +
+              "; nothing was changed");
+    if (!text) return options;
     std::string error;
-    if (!parse_run_options(text.str(), letters, options, error))
+    if (!parse_run_options(*text, letters, options, error))
         fatal(std::string(RUN_OPTIONS_FILE) + " " + error + "; nothing was changed");
     return options;
 }

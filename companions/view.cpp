@@ -7,8 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,12 +135,16 @@ int without_pager(const std::string& text, const std::string& why) {
 
 int view(const std::string& name) {
     std::string path = resolve_name(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> content = read_plain_file(path);
+    if (!content && last_file_error() == NotPlainFile) {
+        std::fprintf(stderr, "VIEW: cannot read %s: %s\n", name.c_str(), file_error_text(NotPlainFile).c_str());
+        return 1;
+    }
+    if (!content) {
         std::fprintf(stderr, "VIEW: cannot read %s\n", name.c_str());
         return 1;
     }
-    std::string text = printable_text(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string text = printable_text(*content);
     std::string note;
     PAGER_RUN pager = choose_pager(note);
     if (!note.empty()) {
@@ -164,7 +166,7 @@ int view(const std::string& name) {
     if (own.empty()) return without_pager(text, "no room for the pager's copy of " + name);
     fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
     std::string shown = (own / (fs::path(path).stem().string() + ".txt")).string();
-    std::ofstream(shown, std::ios::binary) << text;
+    [[maybe_unused]] int error = write_fresh_file(shown, text, false);
     pager.args.push_back(shown);
     ChildResult r = run_and_wait(pager.program, pager.args);
     std::error_code ec;

@@ -45,15 +45,9 @@ void deliver(const Report& report, const CommandLine& cmd) {
     if (cmd.output.empty() || is_nul(cmd.output) || report.text.empty()) return;
     auto path = local_path(cmd.output);
     if (!path) return;
-    int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (cmd.append ? O_APPEND : O_TRUNC), 0644);
+    int fd = open_output(OutputTo{*path, cmd.append});
     if (fd < 0) return;
-    std::string_view rest = report.text;
-    while (!rest.empty()) {
-        ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    [[maybe_unused]] int error = write_all(fd, report.text);
     ::close(fd);
 }
 
@@ -80,25 +74,10 @@ bool copy_one(const std::string& from, const std::string& to) {
     struct stat a{}, b{};
     if (::stat(from.c_str(), &a) != 0) return false;
     if (::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return false;  // onto itself
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = open_plain(from, FileAccess::Read, OpenHow::Existing);
     if (in < 0) return false;
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = out >= 0;
-    char buffer[16384];
-    while (ok) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t at = 0; ok && at < n;) {
-            ssize_t w = ::write(out, buffer + at, static_cast<std::size_t>(n - at));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            at += w > 0 ? w : 0;
-        }
-    }
+    int out = open_plain(to, FileAccess::Write, OpenHow::Replace);
+    bool ok = out >= 0 && copy_all(in, out) == 0;
     ::close(in);
     if (out >= 0 && ::close(out) != 0) ok = false;
     return ok;
@@ -193,6 +172,7 @@ int program_command(const CommandLine& cmd) {
         output = OutputTo{*to, cmd.append};
     }
     ChildResult r = run_and_wait(program, args, output);
+    if (r.output_refused) return CommandOutputRefused;
     return r.started ? r.code : CommandNotFound;
 }
 

@@ -45,6 +45,9 @@ CommandLine parse_command_line(std::string_view line);
 
 /// The result of a command that names no command of the processor and no program that can be run.
 constexpr int CommandNotFound = 127;
+/// The result of a program that was not started, as the file named for its output cannot be opened:
+/// last_file_error() says why.
+constexpr int CommandOutputRefused = 125;
 
 /// Runs a command of the command processor ("PRINT 2E905L33.PRN >NUL"); its result, 0 = done.
 int command_processor(std::string_view command);

@@ -9,8 +9,8 @@
 
 namespace kad {
 
-/// Writes `bytes` into the scratch file `scratch`, syncs it and closes it; 0 or the errno. A failed write
-/// removes the scratch file.
+/// Writes `bytes` into the scratch file `scratch`, made new for this program (create_fresh), syncs it and
+/// closes it; 0 or the errno. A failed write removes the scratch file.
 int write_synced(const std::string& scratch, std::span<const Byte> bytes);
 
 /// Renames the synced scratch file over `target` and syncs the directory; 0 or the errno.
@@ -19,8 +19,5 @@ int replace_with(const std::string& scratch, const std::string& target);
 /// Makes a write past the file-size limit fail with EFBIG, as a full disk fails one with ENOSPC, instead of
 /// ending the program by SIGXFSZ, so that the writer can remove its scratch file and say why.
 void file_limit_fails_writes();
-
-/// True for the errnos of a write that found no room: a full disk, a full quota or the file-size limit.
-bool no_room(int error);
 
 }  // namespace kad

@@ -60,19 +60,6 @@ bool same_name(std::string_view a, std::string_view b) {
     throw WriteFailed("cannot write " + u.path + ": " + file_error_text(err), err);
 }
 
-// Writes all of `bytes` to the file; 0, or the errno of the write that failed (a write that takes nothing
-// counts as a full disk).
-int write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : ENOSPC;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // Sends what a unit has gathered. The bytes are dropped whether or not they could be written, so that a
 // full disk is told once and the unit can still be closed.
 int send_gathered(Unit& u) {
@@ -89,14 +76,39 @@ void gather(Unit& u, std::string_view bytes, std::string_view end = {}) {
     if (int err = send_gathered(u); err != 0) write_failed(u, err);
 }
 
+// Sets the last error and gives the -1 of a failed open.
+int refuse(int error) {
+    last_error = error;
+    return -1;
+}
+
+// True when something other than a plain file stands under the name; a name with nothing under it is free.
+bool not_plain(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// The open under every file the suite reads or writes: `flags` say how. An entry that is no plain file is
+// never opened, so that a device is not woken; nonblocking while it opens, a FIFO that takes its place in
+// the meantime cannot hold the program, and is refused by what the descriptor turns out to be.
+int open_checked(const std::string& path, int flags) {
+    if (not_plain(path)) return refuse(NotPlainFile);
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return refuse(not_plain(path) ? NotPlainFile : errno);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(NotPlainFile);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int open_fd(std::string_view name, OpenHow how, int access) {
-    std::string path = resolve_name(name);
-    int flags = access | O_CLOEXEC;
+    int flags = access;
     if (how == OpenHow::CreateIfMissing) flags |= O_CREAT;
     if (how == OpenHow::Replace) flags |= O_CREAT | O_TRUNC;
-    int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) last_error = errno;
-    return fd;
+    return open_checked(resolve_name(name), flags);
 }
 
 bool lock(int fd, Sharing sharing) {
@@ -115,7 +127,7 @@ bool file_open(int unit, std::string_view name, int record_length, OpenHow how, 
     OpenHow opening = how == OpenHow::Replace ? OpenHow::CreateIfMissing : how;
     int fd = open_fd(name, opening, O_RDWR);
     bool read_only = false;
-    if (fd < 0 && (errno == EACCES || errno == EROFS) && how == OpenHow::Existing) {
+    if (fd < 0 && (last_error == EACCES || last_error == EROFS) && how == OpenHow::Existing) {
         fd = open_fd(name, how, O_RDONLY);
         read_only = fd >= 0;
     }
@@ -151,30 +163,26 @@ bool file_open_text(int unit, std::string_view name, TextMode mode, OpenHow how)
         u.path = "CON";
         return true;
     }
-    std::string device;
-    if (same_name(name, "NUL")) device = "/dev/null";
-    if (same_name(name, "PRN")) {
-        auto printer = printer_path();
-        if (!printer) {
-            last_error = ENODEV;
-            return false;
-        }
-        device = *printer;
-        mode = TextMode::Append;  // a printer file is added to, never emptied
-        how = OpenHow::CreateIfMissing;
+    int fd = -1;
+    if (same_name(name, "NUL")) {
+        fd = ::open("/dev/null", (mode == TextMode::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+        if (fd < 0) last_error = errno;
+    } else if (same_name(name, "PRN")) {
+        fd = open_prn(last_error);  // a printer is added to, never emptied
+    } else {
+        int access = mode == TextMode::Read ? O_RDONLY : O_WRONLY;
+        if (mode == TextMode::Append) access |= O_APPEND;
+        if (mode == TextMode::Read) how = OpenHow::Existing;
+        // Written line by line, a text file holds what was written and nothing of what it held before.
+        if (mode == TextMode::Write && how == OpenHow::CreateIfMissing) how = OpenHow::Replace;
+        if (mode == TextMode::Write && how == OpenHow::Existing) access |= O_TRUNC;
+        fd = open_fd(name, how, access);
     }
-    if (!device.empty()) name = device;
-    int access = mode == TextMode::Read ? O_RDONLY : O_WRONLY;  // a printer device may be write-only
-    if (mode == TextMode::Append) access |= O_APPEND;
-    if (mode == TextMode::Read) how = OpenHow::Existing;
-    // Written line by line, a text file holds what was written and nothing of what it held before.
-    if (mode == TextMode::Write && device.empty() && how == OpenHow::CreateIfMissing) how = OpenHow::Replace;
-    if (mode == TextMode::Write && how == OpenHow::Existing) access |= O_TRUNC;
-    int fd = open_fd(name, how, access);
     if (fd < 0) return false;
     u = Unit{};
     u.fd = fd;
-    u.path = resolve_name(name);
+    if (same_name(name, "PRN")) u.path = resolve_name(printer_path().value_or("PRN"));
+    else u.path = same_name(name, "NUL") ? std::string("/dev/null") : resolve_name(name);
     u.text = true;
     return true;
 }
@@ -221,15 +229,12 @@ void file_write(int unit, long rec, std::span<const Byte> bytes) {
     if (rec < 1) fatal("record " + std::to_string(rec) + " of " + u->path + " does not exist");
     if (u->read_only) write_failed(*u, EACCES);
     if (int err = mark_step()) write_failed(*u, err);
-    off_t at = static_cast<off_t>(rec - 1) * u->record_length;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::pwrite(u->fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) write_failed(*u, n < 0 ? errno : ENOSPC);
-        if (done == 0) mark_changed();  // a record written in part is a record changed
-        done += static_cast<std::size_t>(n);
-    }
+    long long at = static_cast<long long>(rec - 1) * u->record_length;
+    std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::size_t written = 0;
+    int err = write_all(u->fd, all, at, &written);
+    if (written > 0) mark_changed();  // a record written in part is a record changed
+    if (err != 0) write_failed(*u, err);
 }
 
 bool file_read_line(int unit, std::string& line) {
@@ -332,6 +337,8 @@ int last_file_error() { return last_error; }
 
 std::string file_error_text(int err) {
     if (err == EWOULDBLOCK) return "in use by another program";
+    if (err == NotPlainFile) return "not a plain file (a link, a directory, a FIFO or a device has the name)";
+    if (err == GuardedFile) return "a station file, the write mark or a backup archive, which no printer takes";
     return std::strerror(err);
 }
 
@@ -438,6 +445,93 @@ std::vector<std::string> find_files(std::string_view pattern, std::string_view d
     ::closedir(d);
     return names;
 }
+
+int open_plain(const std::string& path, FileAccess access, OpenHow how) {
+    int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::ReadWrite ? O_RDWR : O_WRONLY;
+    if (access == FileAccess::Append) flags |= O_APPEND;
+    if (how != OpenHow::Existing) flags |= O_CREAT;
+    if (how == OpenHow::Replace) flags |= O_TRUNC;
+    return open_checked(path, flags);
+}
+
+int create_fresh(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return refuse(NotPlainFile);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return refuse(errno);
+    }
+    // Exclusive: whatever another process puts under the name from now on makes the open fail, never
+    // lets it write there.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return fd < 0 ? refuse(errno) : fd;
+}
+
+int write_fresh_file(const std::string& path, std::string_view bytes, bool synced) {
+    int fd = create_fresh(path);
+    if (fd < 0) return last_error;
+    int error = write_all(fd, bytes);
+    if (error == 0 && synced && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) ::unlink(path.c_str());
+    return error;
+}
+
+std::optional<std::string> read_plain_file(const std::string& path) {
+    int fd = open_plain(path, FileAccess::Read, OpenHow::Existing);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            last_error = errno;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+int write_all(int fd, std::string_view bytes, long long at, std::size_t* written) {
+    std::size_t done = 0;
+    if (written) *written = 0;
+    while (done < bytes.size()) {
+        const char* from = bytes.data() + done;
+        const std::size_t left = bytes.size() - done;
+        ssize_t n = at < 0 ? ::write(fd, from, left) : ::pwrite(fd, from, left, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+        if (written) *written = done;
+    }
+    return 0;
+}
+
+int copy_all(int in, int out) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (int err = write_all(out, std::string_view(buffer, static_cast<std::size_t>(n))); err != 0) return err;
+    }
+}
+
+void sync_directory_of(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool no_room(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 void set_console_sink(std::function<void(std::string_view)> sink) { console_sink = std::move(sink); }
 

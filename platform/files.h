@@ -101,6 +101,40 @@ bool dos_match(std::string_view pattern, std::string_view name);
 /// True for a name DOS could hold: up to eight characters, optionally a dot and up to three, no blank or wildcard.
 bool is_8_3_name(std::string_view name);
 
+/// The error of a name under which something other than a plain file stands: a link, a directory, a FIFO,
+/// a device or a socket. The suite reads and writes plain files only, so that no planted entry is written
+/// through and none can hold a program waiting.
+constexpr int NotPlainFile = 0x1000;
+/// The error of a printer that is a station file, the write mark or a backup archive.
+constexpr int GuardedFile = 0x1001;
+
+/// What a file is opened for: read, written in place, added to at its end, or both read and written.
+enum class FileAccess { Read, Write, Append, ReadWrite };
+
+/// Opens the plain file at `path` as it is spelled and gives its descriptor, or -1 with last_file_error()
+/// set. The open never follows a link at the name, never waits on a FIFO, and is refused (NotPlainFile)
+/// before anything is written when anything but a plain file stands there. `how` Replace empties it.
+int open_plain(const std::string& path, FileAccess access, OpenHow how);
+/// Creates the file at `path` new, for writing, as this program's own: a link or a plain file left under
+/// the name (a stale scratch file) is removed first, the link itself and never what it leads to, and
+/// anything else there is refused (NotPlainFile). The descriptor, or -1 with last_file_error() set.
+int create_fresh(const std::string& path);
+/// Writes `bytes` into a file made afresh at `path` (create_fresh), synced first when `synced`; 0 or the
+/// errno. A failed write removes the file.
+int write_fresh_file(const std::string& path, std::string_view bytes, bool synced);
+/// The whole of the plain file at `path`; nothing when it cannot be read, and last_file_error() says why.
+std::optional<std::string> read_plain_file(const std::string& path);
+/// Writes all of `bytes` at the descriptor's place, or at byte `at` when it is not negative; 0, or the errno
+/// of the write that failed (a write that takes nothing counts as a full disk). `written`, when given, says
+/// how many bytes reached the file, also when the write failed part-way.
+int write_all(int fd, std::string_view bytes, long long at = -1, std::size_t* written = nullptr);
+/// Copies the rest of `in` to `out`; 0 or the errno.
+int copy_all(int in, int out);
+/// Syncs the directory that holds `path`, so that a name made or renamed there survives a power cut.
+void sync_directory_of(const std::string& path);
+/// True for the errnos of a write that found no room: a full disk, a full quota or the file-size limit.
+bool no_room(int error);
+
 /// Where console lines go (unit 7 and the data layer's fault messages); the terminal layer sets it.
 void set_console_sink(std::function<void(std::string_view)> sink);
 /// Sends one line to the console sink.

@@ -50,32 +50,39 @@ bool still_named(int fd, const std::string& path) {
            open_one.st_dev == named.st_dev && open_one.st_ino == named.st_ino;
 }
 
-// Syncs the directory that holds `path`, so that a new mark's name survives a power cut as its text does.
-void sync_directory(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Puts the text into the mark over what it held, which stays as it was when no byte can be written; 0 or
 // the errno.
 int write_text(int fd, std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        ssize_t n = ::pwrite(fd, text.data() + at, text.size() - at, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : ENOSPC;
-        at += static_cast<std::size_t>(n);
-    }
+    if (int error = write_all(fd, text, 0)) return error;
     if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) return errno;
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
-// A full disk, or a limit on the size of the files this process writes.
-bool no_room(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+// What a mark that is no plain file (a link, a FIFO, a directory) says: left behind by a program it
+// cannot name. Its own bytes, or what a link leads to, are never read as a mark's text.
+const std::string NOT_A_MARK = "\n";
+
+// True when the name holds a link, a FIFO or a second name of a file, which a taker of a left mark (the
+// restore) removes to mark the station afresh; a directory or a device stays, and ends the taker.
+bool removable(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 &&
+           (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1));
+}
+
+// Opens the mark as a plain file that has no other name: a mark is never a second name of another file
+// (a station file, an archive), whose bytes would be read as its text and replaced by a mark's.
+// `not_plain` tells a failure for what stands under the name from any other.
+int open_mark(const std::string& path, FileAccess access, OpenHow how, bool& not_plain) {
+    int fd = open_plain(path, access, how);
+    not_plain = fd < 0 && last_file_error() == NotPlainFile;
+    struct stat st{};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+        ::close(fd);
+        not_plain = true;
+        return -1;
+    }
+    return fd;
 }
 
 // Locks the mark for this process alone, waiting out a process that looks at it; false while another holds
@@ -97,10 +104,19 @@ bool lock_exclusive(int fd) {
 MarkResult mark_take(std::string_view name, std::string_view text, bool take_left) {
     if (held_fd >= 0) fatal("a second mark " + std::string(name) + " was asked for");
     const std::string path = resolve_name(name);
+    bool removed = false;  // a link or FIFO stood under the name: it reads as a mark left behind
     for (;;) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0 && no_room(errno)) return {MarkTaken::NoRoom, {}};
-        if (fd < 0) fatal("cannot write " + path + ": " + file_error_text(errno));
+        bool not_plain = false;
+        int fd = open_mark(path, FileAccess::ReadWrite, OpenHow::CreateIfMissing, not_plain);
+        if (not_plain) {
+            if (!take_left) return {MarkTaken::Left, NOT_A_MARK};
+            if (!removable(path)) fatal("cannot write " + path + ": " + file_error_text(NotPlainFile));
+            if (::unlink(path.c_str()) != 0) fatal("cannot remove " + path + ": " + file_error_text(errno));
+            removed = true;
+            continue;
+        }
+        if (fd < 0 && no_room(last_file_error())) return {MarkTaken::NoRoom, {}};
+        if (fd < 0) fatal("cannot write " + path + ": " + file_error_text(last_file_error()));
         if (!lock_exclusive(fd)) {
             ::close(fd);
             return {MarkTaken::Held, {}};
@@ -110,6 +126,7 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
             continue;
         }
         std::string left = read_all(fd);
+        if (removed && left.empty()) left = NOT_A_MARK;
         if (!left.empty() && !take_left) {
             ::close(fd);
             return {MarkTaken::Left, left};
@@ -127,7 +144,7 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
             if (no_room(error)) return {MarkTaken::NoRoom, {}};
             fatal("cannot write " + path + ": " + file_error_text(error));
         }
-        sync_directory(path);
+        sync_directory_of(path);
         held_fd = fd;
         held_path = path;
         return {left.empty() ? MarkTaken::Taken : MarkTaken::Left, left};
@@ -208,7 +225,9 @@ void mark_leave() {
 
 std::optional<std::string> mark_left(std::string_view name) {
     const std::string path = resolve_name(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool not_plain = false;
+    int fd = open_mark(path, FileAccess::Read, OpenHow::Existing, not_plain);
+    if (not_plain) return NOT_A_MARK;
     if (fd < 0) return std::nullopt;
     std::optional<std::string> left;
     if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {

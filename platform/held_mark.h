@@ -25,7 +25,9 @@ struct MarkResult {
 
 /// Takes the mark `name` for this process and writes `text` into it, synced. A mark left behind by an ended
 /// process is taken over only when `take_left`; its text comes back either way, and one taken over that
-/// cannot be rewritten for lack of room is held as it stands. A process holds one mark.
+/// cannot be rewritten for lack of room is held as it stands. A process holds one mark. Anything but a plain
+/// file under the name (a link, a FIFO, a directory) is never written through: it reads as left behind by
+/// a program it cannot name; one who takes a left mark over removes a link or FIFO there and marks afresh.
 MarkResult mark_take(std::string_view name, std::string_view text, bool take_left);
 /// Replaces the text of the mark this process holds, synced; 0 or the errno, the text then as it was when
 /// nothing could be written.
@@ -46,7 +48,8 @@ void mark_changed();
 bool mark_changes();
 
 /// The text of a mark that no running process holds; nothing when there is no mark, when it is empty (its
-/// process ended before it wrote anything) or when its holder still runs.
+/// process ended before it wrote anything) or when its holder still runs. A name that holds no plain file
+/// gives a blank line, a mark left by a program it cannot name.
 std::optional<std::string> mark_left(std::string_view name);
 
 } // namespace kad

@@ -4,17 +4,87 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace kad {
+namespace {
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The real path of `path`, links followed; for a file not yet made, its real directory and its name.
+std::string real_path(const std::string& path) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real)) return real;
+    auto slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    return ::realpath(dir.c_str(), real) ? std::string(real) + "/" + leaf : path;
+}
+
+// True when the printer file is what no printer may take: a backup archive anywhere, or in the station
+// (the current directory) one of its files (all named 11...) or the write mark (the only .MRK), by its
+// real name, so that another spelling or a link leading there is caught too, and by identity, so that a
+// second name of such a file is.
+bool guarded(const std::string& path) {
+    std::string real = real_path(path);
+    std::string leaf = real.substr(real.find_last_of('/') + 1);
+    if (dos_match("*.ARC", leaf)) return true;
+    struct stat here{}, folder{}, printer{};
+    std::string dir = real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1));
+    bool in_station = ::stat(".", &here) == 0 && ::stat(dir.c_str(), &folder) == 0 && same_file(here, folder);
+    if (in_station && (dos_match("11*", leaf) || dos_match("*.MRK", leaf))) return true;
+    if (::stat(path.c_str(), &printer) != 0) return false;
+    for (const std::string& name : find_files("11*")) {
+        struct stat st{};
+        if (::stat(name.c_str(), &st) == 0 && same_file(st, printer)) return true;
+    }
+    for (const std::string& name : find_files("*.MRK")) {
+        struct stat st{};
+        if (::stat(name.c_str(), &st) == 0 && same_file(st, printer)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::optional<std::string> printer_path() {
     const char* path = std::getenv("KADENTRA_PRINTER");
     if (!path || !*path) return std::nullopt;
     return std::string(path);
+}
+
+int open_prn(int& error) {
+    auto path = printer_path();
+    if (!path) {
+        error = ENODEV;
+        return -1;
+    }
+    struct stat st{};
+    bool device = ::stat(path->c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+    if (!device && guarded(*path)) {
+        error = GuardedFile;
+        return -1;
+    }
+    if (!device) {
+        int fd = open_plain(resolve_name(*path), FileAccess::Append, OpenHow::CreateIfMissing);
+        if (fd < 0) error = last_file_error();
+        return fd;
+    }
+    // A printer port, or a FIFO that a print server reads: nonblocking while it opens, so that a FIFO with
+    // no reader is refused at once instead of holding the program.
+    int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;  // ENXIO: a FIFO that no one reads
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool printer_ready(int) {
@@ -28,26 +98,12 @@ bool printer_ready(int) {
 }
 
 PrintOutcome print_file(const std::string& path) {
-    if (auto device = printer_path()) {
-        int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (printer_path()) {
+        int in = open_plain(path, FileAccess::Read, OpenHow::Existing);
         if (in < 0) return PrintOutcome::Failed;
-        int out = ::open(device->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        bool done = out >= 0;
-        char buffer[16384];
-        while (done) {
-            ssize_t n = ::read(in, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                done = n == 0;
-                break;
-            }
-            for (ssize_t at = 0; done && at < n;) {
-                ssize_t w = ::write(out, buffer + at, static_cast<std::size_t>(n - at));
-                if (w < 0 && errno == EINTR) continue;
-                done = w > 0;
-                at += w > 0 ? w : 0;
-            }
-        }
+        int error = 0;
+        int out = open_prn(error);
+        bool done = out >= 0 && copy_all(in, out) == 0;
         ::close(in);
         if (out >= 0 && ::close(out) != 0) done = false;
         return done ? PrintOutcome::Printed : PrintOutcome::Failed;

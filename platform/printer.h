@@ -12,6 +12,11 @@ namespace kad {
 
 /// The device or file behind PRN (KADENTRA_PRINTER); nothing when there is no printer.
 std::optional<std::string> printer_path();
+/// Opens the printer behind PRN to be added to and gives its descriptor; -1 with `error` set when there is
+/// none (ENODEV) or it cannot be opened. A device is opened as it stands; a file is opened as a plain file
+/// of its own (never through a link, never a FIFO that no one reads), and never one of the station's
+/// files, its write mark or a backup archive (GuardedFile).
+int open_prn(int& error);
 /// True when the printer would take output now: the device behind PRN can be written.
 bool printer_ready(int port);
 

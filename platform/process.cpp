@@ -171,15 +171,25 @@ int exec_program(const std::string& path, const std::vector<std::string>& args) 
     return err;
 }
 
+int open_output(const OutputTo& output) {
+    if (output.path == "/dev/null") return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (output.append) return open_plain(output.path, FileAccess::Append, OpenHow::CreateIfMissing);
+    return create_fresh(output.path);
+}
+
 ChildResult run_and_wait(const std::string& path, const std::vector<std::string>& args, const OutputTo& output) {
     hangup_check();
     ChildResult result;
+    // The output file is opened here, by the one opener, so that the child never opens a planted name.
+    int out = -1;
+    if (!output.path.empty() && (out = open_output(output)) < 0) {
+        result.error = last_file_error();
+        result.output_refused = true;
+        return result;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!output.path.empty()) {
-        int flags = O_WRONLY | O_CREAT | (output.append ? O_APPEND : O_TRUNC);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.path.c_str(), flags, 0644);
-    }
+    if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     auto argv = argv_of(path, args);
     // While the child has the terminal, its Ctrl-C, Ctrl-\ and Ctrl-Z are the child's: this program
     // ignores them meanwhile, and the child starts with their usual meaning.
@@ -200,6 +210,7 @@ ChildResult run_and_wait(const std::string& path, const std::vector<std::string>
     int err = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (out >= 0) ::close(out);
     if (err == 0) {
         result.started = true;
         int status = 0;

@@ -44,11 +44,17 @@ struct OutputTo {
     bool append = false;
 };
 
+/// Opens the file that a command's output goes to and gives its descriptor, or -1 with last_file_error()
+/// set: ">" makes it afresh as the command's own (create_fresh), ">>" adds to a plain file; the null device
+/// is the one device output may go to.
+int open_output(const OutputTo& output);
+
 /// What became of a program that was started and waited for.
 struct ChildResult {
     bool started = false;
     int code = 0;   ///< its exit code, or 128 + the signal that ended it
     int error = 0;  ///< the errno when it could not be started
+    bool output_refused = false;  ///< it was not started, as its output file could not be opened (error)
 };
 
 /// Starts a program, lends it the terminal and waits for it to end; the screen is drawn again afterwards.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "data/station_names.h"
 #include "platform/cp437.h"
@@ -167,11 +165,9 @@ void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time
 }
 
 std::optional<std::vector<Byte>> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    std::optional<std::string> text = read_plain_file(path);
+    if (!text) return std::nullopt;
+    return std::vector<Byte>(text->begin(), text->end());
 }
 
 std::string upper(std::string_view text) {

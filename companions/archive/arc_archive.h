@@ -70,7 +70,8 @@ std::string shown(std::string_view name);
 /// The DOS date and time of a file's last write; zero when it cannot be read.
 void dos_stamp(const std::string& path, std::uint16_t& date, std::uint16_t& time);
 
-/// Reads a whole file; nothing when it cannot be read.
+/// Reads a whole plain file; nothing when it cannot be read or is no plain file (last_file_error() says
+/// which).
 std::optional<std::vector<Byte>> read_file(const std::string& path);
 
 /// The names, upper-cased, as the archive keeps them.

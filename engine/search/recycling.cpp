@@ -1,8 +1,8 @@
 #include "engine/search/recycling.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "data/chain_check.h"
 #include "data/packets.h"
@@ -10,6 +10,7 @@
 #include "data/station_files.h"
 #include "engine/log/log_lines.h"
 #include "engine/search/song_cache.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "screen/dos_services.h"
 #include "screen/fms.h"
@@ -52,12 +53,15 @@ void move_entry(std::vector<WorkEntry>& work, std::size_t k, std::size_t to) {
     work[to] = moved;
 }
 
+/// The unit of the recycle file while it is written.
+constexpr int RECYCLE_UNIT = 95;
+
 template <class T>
-void put(std::ofstream& out, T v) {
-    out.write(reinterpret_cast<const char*>(&v), sizeof v);
+void put(std::string& out, T v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 template <class T>
-bool get(std::ifstream& in, T& v) {
+bool get(std::istream& in, T& v) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof v));
 }
 
@@ -214,7 +218,11 @@ void RECYCL(Engine& e) {
     const int c = CATNUM(pass.lists, pass.letter);
     if (c == 0 || h != hours[3] || static_cast<unsigned char>(pass.options.RCYCAT[c]) <= ' ') return;
     CLRWRK(e);
-    std::ofstream out(recycle_file(pass.letter), std::ios::binary | std::ios::trunc);
+    // Opened before any list changes, so that a name that cannot be written ends the pass with nothing
+    // recycled; the saved order is written once it is all known.
+    if (!file_open_text(RECYCLE_UNIT, recycle_file(pass.letter), TextMode::Write, OpenHow::Replace))
+        fatal("cannot write " + recycle_file(pass.letter) + ": " + file_error_text(last_file_error()));
+    std::string out;
     if (!e.rotation.pkwalk_saved) {
         e.rotation.saved_PKWALK = SETUP.PKWALK;
         e.rotation.pkwalk_saved = true;
@@ -271,6 +279,8 @@ void RECYCL(Engine& e) {
         WRCHN(e, level, n);
         RDCHN(e, level);
     }
+    file_write_bytes(RECYCLE_UNIT, out);
+    file_close(RECYCLE_UNIT);
     e.rotation.recycled[static_cast<std::size_t>(c)] = true;
 }
 
@@ -285,13 +295,14 @@ void UNRCYC(Engine& e) {
         SETUP.PKWALK = e.rotation.saved_PKWALK;
         e.rotation.pkwalk_saved = false;
     }
-    std::ifstream in(recycle_file(pass.letter), std::ios::binary);
-    if (!e.rotation.recycled[static_cast<std::size_t>(c)] || !in) {
+    const std::optional<std::string> bytes = read_plain_file(recycle_file(pass.letter));
+    if (!e.rotation.recycled[static_cast<std::size_t>(c)] || !bytes) {
         prt_line("UNABLE TO RESTORE CATEGORY AFTER RECYCLE PERIOD");
         return;
     }
     e.rotation.recycled[static_cast<std::size_t>(c)] = false;
     std::map<int, SavedLevel> saved;
+    std::istringstream in(*bytes);
     for (Word level = 0, n = 0; get(in, level) && get(in, n);) {
         SavedLevel& s = saved[level];
         s.entries.assign(static_cast<std::size_t>(std::max<Word>(n, 0)), WorkEntry{});

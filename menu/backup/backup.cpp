@@ -266,6 +266,7 @@ std::optional<Command> bak_restore_pick(char drive) {
     fms_msg("WAIT");
     std::string archives = std::string(1, drive) + ":*.arc";
     int listed = command_processor("pkxarc/v " + archives + " >" + std::string(LISTING));
+    const int unlisted = last_file_error();  // why, when the listing could not be made
 
     Selection sel;
     bool readable = file_open_text(PRINT_UNIT + 40, LISTING, TextMode::Read, OpenHow::Existing);
@@ -280,7 +281,11 @@ std::optional<Command> bak_restore_pick(char drive) {
     // The names are in memory now: the listing goes at once, so that no way out of the list leaves it behind.
     file_delete(resolve_name(std::string(LISTING)));
     std::optional<Command> next;
-    if (!readable || listed != 0 || sel.names.empty()) {
+    if (listed == CommandOutputRefused) {
+        // The message line ends at a full stop, so the listing's name cannot be shown whole.
+        const std::string why = unlisted == NotPlainFile ? "its listing is not a plain file" : file_error_text(unlisted);
+        msg_wait_esc("Cannot list the archive: " + why);
+    } else if (!readable || listed != 0 || sel.names.empty()) {
         fms_msg_wait("UNABLE");
     } else if (!std::all_of(sel.names.begin(), sel.names.end(), archived_station_file)) {
         // A listed name that no backup writes: the archive is refused before any of it is chosen.

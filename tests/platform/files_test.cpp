@@ -4,13 +4,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "tests/support/file_takes.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace kad {
@@ -107,18 +111,19 @@ TEST(Files, AGatheredTextUnitWritesInBlocksAndEverythingByItsFlushOrClose) {
 }
 
 TEST(Files, AFailedWriteEndsTheProgramNamingTheFile) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
+    TempDir dir;
     // Written at once, or gathered and sent as the unit closes: the failure is told either way, and the
     // unit is closed after it.
     for (std::size_t block : {std::size_t{0}, std::size_t{4096}}) {
-        ASSERT_TRUE(file_open_text(9, "/dev/full", TextMode::Write, OpenHow::Existing));
+        ASSERT_TRUE(file_open_text(9, "FULL.PRN", TextMode::Write, OpenHow::Replace));
         file_gather_writes(9, block);
         try {
+            FullDisk full;
             file_write_line(9, "line");
             file_close(9);
             ADD_FAILURE() << "the write was not refused, block " << block;
         } catch (const Fatal& f) {
-            EXPECT_NE(std::string(f.what()).find("/dev/full"), std::string::npos) << f.what();
+            EXPECT_NE(std::string(f.what()).find("cannot write FULL.PRN"), std::string::npos) << f.what();
         }
         file_close(9);
         EXPECT_FALSE(file_is_open(9)) << block;
@@ -196,6 +201,119 @@ TEST(Files, AReadOnlyFileIsReadAndAWriteToItEndsTheProgramNamingIt) {
         EXPECT_EQ(std::string(f.what()), "cannot write 11LP.DAT: Permission denied");
     }
     file_close(13);
+}
+
+}  // namespace
+}  // namespace kad
+
+namespace kad {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What can stand under a name that a program opens.
+enum class Under { LinkToFile, DanglingLink, Fifo, Directory };
+
+/// Puts `under` at NAME in the current directory; the link leads to TARGET, which holds "kept".
+void plant(Under under) {
+    std::ofstream("TARGET") << "kept";
+    switch (under) {
+    case Under::LinkToFile: fs::create_symlink("TARGET", "NAME"); break;
+    case Under::DanglingLink: fs::create_symlink("GONE", "NAME"); break;
+    case Under::Fifo: ASSERT_EQ(::mkfifo("NAME", 0644), 0); break;
+    case Under::Directory: fs::create_directory("NAME"); break;
+    }
+}
+
+TEST(Opener, OnlyAPlainFileIsOpenedAndNothingElseIsWrittenThroughOrWaitedOn) {
+    // A FIFO with no writer would hold a reader, and one with no reader a writer, for ever: these end at once.
+    struct Way {
+        const char* what;
+        std::function<bool()> open;
+    } ways[] = {
+        {"read", [] { return read_plain_file("NAME").has_value(); }},
+        {"written in place", [] {
+             int fd = open_plain("NAME", FileAccess::Write, OpenHow::Replace);
+             if (fd >= 0) ::close(fd);
+             return fd >= 0;
+         }},
+        {"a record unit", [] { return file_open(20, "NAME", 10, OpenHow::CreateIfMissing); }},
+        {"a text unit written", [] { return file_open_text(20, "NAME", TextMode::Write); }},
+        {"a text unit read", [] { return file_open_text(20, "NAME", TextMode::Read); }},
+    };
+    for (Under under : {Under::LinkToFile, Under::DanglingLink, Under::Fifo, Under::Directory}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.what) + ", case " + std::to_string(static_cast<int>(under)));
+            TempDir dir;
+            plant(under);
+            EXPECT_FALSE(way.open());
+            EXPECT_EQ(last_file_error(), NotPlainFile);
+            EXPECT_NE(file_error_text(last_file_error()).find("not a plain file"), std::string::npos);
+            file_close(20);
+            EXPECT_EQ(read_file("TARGET"), "kept");
+            EXPECT_FALSE(fs::exists("GONE"));
+        }
+    }
+}
+
+TEST(Opener, AFreshFileReplacesALinkOrALeftFileItselfAndRefusesAnythingElse) {
+    for (Under under : {Under::LinkToFile, Under::DanglingLink, Under::Fifo, Under::Directory}) {
+        SCOPED_TRACE(static_cast<int>(under));
+        TempDir dir;
+        plant(under);
+        const bool replaceable = under == Under::LinkToFile || under == Under::DanglingLink;
+        EXPECT_EQ(write_fresh_file("NAME", "new", true), replaceable ? 0 : NotPlainFile);
+        EXPECT_EQ(read_file("TARGET"), "kept");
+        EXPECT_FALSE(fs::exists("GONE"));
+        if (replaceable) {
+            EXPECT_FALSE(fs::is_symlink("NAME"));
+            EXPECT_EQ(read_file("NAME"), "new");
+        }
+    }
+    TempDir dir;
+    std::ofstream("TARGET") << "kept";
+    fs::create_hard_link("TARGET", "NAME");  // a second name of another file: only the name goes
+    EXPECT_EQ(write_fresh_file("NAME", "new", false), 0);
+    EXPECT_EQ(read_file("TARGET"), "kept");
+    EXPECT_EQ(read_file("NAME"), "new");
+}
+
+TEST(Opener, ThePrinterIsADeviceOrAFileButNeverAStationFileTheMarkOrAnArchive) {
+    TempDir dir;
+    const char* was = std::getenv("KADENTRA_PRINTER");
+    std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    std::ofstream("11LP.DAT") << "station";
+    std::ofstream("WRITING.MRK") << "";
+    fs::create_directory("drive");
+    std::ofstream("drive/KDNT-FM.ARC") << "archive";
+    fs::create_symlink("11LP.DAT", "prn.lnk");
+    fs::create_hard_link("11LP.DAT", "second");
+    ASSERT_EQ(::mkfifo("unread", 0644), 0);
+    struct Row {
+        const char* printer;
+        int error;  // 0: taken
+    } rows[] = {
+        {"printer.out", 0}, {"/dev/null", 0}, {"11LP.DAT", GuardedFile}, {"11lp.dat", GuardedFile},
+        {"prn.lnk", GuardedFile}, {"second", GuardedFile}, {"WRITING.MRK", GuardedFile}, {"11NEW.DAT", GuardedFile},
+        {"drive/KDNT-FM.ARC", GuardedFile}, {"drive/other.arc", GuardedFile},
+        {"unread", ENXIO},  // a FIFO that no one reads is refused at once
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.printer);
+        ::setenv("KADENTRA_PRINTER", row.printer, 1);
+        const bool opened = file_open_text(6, "PRN", TextMode::Append);
+        EXPECT_EQ(opened, row.error == 0);
+        if (!opened) {
+            EXPECT_EQ(last_file_error(), row.error);
+        }
+        file_close(6);
+    }
+    EXPECT_EQ(read_file("11LP.DAT"), "station");
+    EXPECT_EQ(read_file("drive/KDNT-FM.ARC"), "archive");
+    EXPECT_FALSE(fs::exists("11NEW.DAT"));
+    EXPECT_FALSE(fs::exists("drive/other.arc"));
+    if (saved) ::setenv("KADENTRA_PRINTER", saved->c_str(), 1);
+    else ::unsetenv("KADENTRA_PRINTER");
 }
 
 }  // namespace

@@ -162,6 +162,34 @@ TEST_F(Services, CopyTakesFilesAndPatternsToADriveOrAFile) {
     EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN Q:"), 1);  // a drive with nothing behind it
 }
 
+TEST_F(Services, CopyAndCommandOutputNeverGoThroughALinkNorIntoAFifo) {
+    env_set("KADENTRA_DRIVE_A", path("floppy").string());
+    fs::create_directory(path("floppy"));
+    write_file(path("2E905L33.PRN"), "report one\r\n");
+    write_file(path("11LP.DAT"), "station");
+    write_file(dir_.path() / "bin" / "pkxarc", "#!/bin/sh\necho listed\n");
+    fs::permissions(dir_.path() / "bin" / "pkxarc", fs::perms::owner_all);
+    // A copy onto something planted on the drive is refused, at once for a FIFO that no one reads.
+    fs::create_symlink("../11LP.DAT", path("floppy/LINKED.PRN"));
+    ASSERT_EQ(::mkfifo(path("floppy/PIPE.PRN").c_str(), 0644), 0);
+    EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:LINKED.PRN"), 1);
+    EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:PIPE.PRN"), 1);
+    EXPECT_EQ(read_file(path("11LP.DAT")), "station");
+    // Output made afresh over a link replaces the link, never what it leads to; added to, it is refused.
+    fs::create_symlink("11LP.DAT", path("ranvok.lst"));
+    EXPECT_EQ(command_processor("pkxarc/v A:*.ARC >ranvok.lst"), 0);
+    EXPECT_FALSE(fs::is_symlink(path("ranvok.lst")));
+    EXPECT_EQ(read_file(path("ranvok.lst")), "listed\n");
+    fs::remove(path("ranvok.lst"));
+    fs::create_symlink("11LP.DAT", path("ranvok.lst"));
+    EXPECT_NE(command_processor("pkxarc/v A:*.ARC >>ranvok.lst"), 0);
+    EXPECT_EQ(command_processor("COPY 2E905L33.PRN A: >>ranvok.lst"), 0);  // its report has nowhere to go
+    EXPECT_EQ(read_file(path("11LP.DAT")), "station");
+    fs::remove(path("ranvok.lst"));
+    ASSERT_EQ(::mkfifo(path("ranvok.lst").c_str(), 0644), 0);
+    EXPECT_NE(command_processor("pkxarc/v A:*.ARC >ranvok.lst"), 0);
+}
+
 TEST_F(Services, PrintGoesToThePrinterElseTheSpoolerElseTheFileIsKept) {
     write_file(path("2E905L33.PRN"), "line\r\n");
     env_set("PATH", path("tools").string());  // no lp here yet

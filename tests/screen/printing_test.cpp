@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "screen/printing.h"
 #include "tests/screen/print_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace kad {
 namespace {
@@ -199,12 +200,11 @@ TEST_F(PrintTest, APrintFileIsWrittenInBlocksAndWholeOnceTheReportEnds) {
 }
 
 TEST_F(PrintTest, AFullDiskUnderAPrintFileEndsTheReportOrTheProgramNamingTheFile) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP();
     SCRSET.PRTMOD = 2;
     // The report's last block meets the full disk as the report ends: while failures are held the report
     // stops and the failure is kept; otherwise the program ends naming the file.
     for (bool hold : {true, false}) {
-        fs::create_symlink("/dev/full", "2E905L33.PRN");
+        FullDisk full;
         prt_hold_failures(hold);
         Text<18> name = OPPRT(TITLES_REPORT);
         ASSERT_EQ(name.view(), "2E905L33.PRN      ");

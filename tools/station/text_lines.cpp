@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 
 namespace kad::station {
 
@@ -87,11 +88,13 @@ TextFile read_text_file(const std::filesystem::path& dir, const std::string& nam
                         bool keep_hash, bool by_column) {
     TextFile file;
     file.name = name;
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> content = read_plain_file((dir / name).string());
+    if (!content && last_file_error() == NotPlainFile) fail(name, 0, file_error_text(NotPlainFile));
+    if (!content) {
         if (required) fail(name, 0, "missing from " + dir.string());
         return file;
     }
+    std::istringstream in(*content);
     file.present = true;
     std::string raw;
     int number = 0;
