@@ -83,8 +83,6 @@ void printer_line(std::string_view line) {
     report.line_open = line != "\f";
 }
 
-constexpr std::string_view PressEscape = " - Press Escape (Esc)";
-
 std::span<Cell> page_rows() {
     return video_cells().subspan(ScreenCols, static_cast<std::size_t>((ScreenRows - 1) * ScreenCols));
 }
@@ -103,8 +101,8 @@ void page_wait(std::string_view text, bool esc_only) {
     std::array<Cell, ScreenCols> message{};
     std::copy_n(video_cells().begin(), ScreenCols, message.begin());
     show_message_line(text, message_attr());
-    while (sys_read_key() != BiosKey::Esc && esc_only) {
-    }
+    if (esc_only) wait_for_esc();
+    else sys_read_key();
     std::copy(message.begin(), message.end(), video_cells().begin());
 }
 
@@ -136,7 +134,7 @@ void page_line(ScreenPage& page, std::string_view line) {
 // The end of a report on the terminal: it stays until the operator presses Esc, then the message line and
 // the screen that it covered come back.
 void page_close(const ScreenPage& page) {
-    page_wait(std::string("END OF REPORT") + std::string(PressEscape), true);
+    page_wait(with_way_out("END OF REPORT"), true);
     std::copy(page.covered.begin(), page.covered.end(), page_rows().begin());
 }
 
@@ -268,7 +266,7 @@ int prt_wait_ready(std::string_view message, int port) {
     int interval = 30;
     int waited = 0;
     int checks = 0;
-    msg_error(std::string(message) + std::string(PressEscape));
+    msg_error(with_way_out(message));
     video_present();  // the keys are only looked at while waiting, so the message is sent here
     bool left = false;
     while (!left && !printer_ready(port)) {
