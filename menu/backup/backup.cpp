@@ -96,18 +96,6 @@ bool usable_drive(char drive) {
     return drive >= 'A' && drive <= 'Z' && sys_is_diskette(drive) == 1;
 }
 
-/// The format parameters as the words of the backup's command, split at blanks and control characters;
-/// each is one plain argument.
-std::vector<std::string> format_words(const Text<20>& text) {
-    std::vector<std::string> words(1);
-    for (char c : text.bytes) {
-        if (static_cast<unsigned char>(c) > ' ') words.back() += c;
-        else if (!words.back().empty()) words.emplace_back();
-    }
-    if (words.back().empty()) words.pop_back();
-    return words;
-}
-
 void bak_backup() {
     win_open("BACKUP", -1, -1, 1);
     OPLP();
@@ -167,7 +155,8 @@ void bak_backup() {
     CommandLine command = plain_command("kdnbkp", {backup_station_name(SETUP), std::string(1, SETUP.DRIVE)});
     if (SETUP.FORMAT == 'Y') {
         command.words.push_back("FORMAT");
-        for (std::string& word : format_words(SETUP.FMTPRM)) command.words.push_back(std::move(word));
+        // Each word of the format parameters is one plain argument.
+        for (std::string& word : txt_words(SETUP.FMTPRM.view())) command.words.push_back(std::move(word));
     }
     run_backup(command);
 }
