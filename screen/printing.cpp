@@ -194,13 +194,13 @@ Text<18> open_printer(int report_number) {
         report.spool_file = create_print_file(report_number);
         return device_name("PRN ");
     }
-    int ready = prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO);
-    if (ready < 0) {
+    PrinterWait ready = prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO);
+    if (ready == PrinterWait::Left) {
         report.spool_file = create_print_file(report_number);
         report.kept = true;
         return device_name("PRN ");
     }
-    if (ready == 0) THANKS();
+    if (ready == PrinterWait::BecameReady) THANKS();
     if (!file_open_text(PrintUnit, "PRN", TextMode::Append)) {
         fatal("cannot open the printer " + printer_path().value_or("PRN") + ": " +
               file_error_text(last_file_error()));
@@ -260,8 +260,8 @@ Text<8> TIMTXT() {
     return Text<8>(two(now.hour) + ":" + two(now.minute) + ":" + two(now.second));
 }
 
-int prt_wait_ready(std::string_view message, int port) {
-    if (port == 0 || printer_ready(port)) return 1;
+PrinterWait prt_wait_ready(std::string_view message, int port) {
+    if (port == 0 || printer_ready(port)) return PrinterWait::ReadyAtOnce;
     constexpr int checks_a_second = 10;  // keys are looked at between the checks
     int interval = 30;
     int waited = 0;
@@ -283,7 +283,7 @@ int prt_wait_ready(std::string_view message, int port) {
         }
     }
     msg_restore();
-    return left ? -1 : 0;
+    return left ? PrinterWait::Left : PrinterWait::BecameReady;
 }
 
 Text<18> OPPRT(int report_number) {
