@@ -62,7 +62,7 @@ std::optional<arc::Refusal> wanted_members(const std::vector<std::string>& args,
     } else {
         for (std::size_t i = 2; i < args.size(); ++i) {
             std::string name = arc::upper(args[i]);
-            if (!arc::station_file_name(name))
+            if (!station_file_name(name))
                 return arc::Refusal{arc::UnsafeName, in_quotes(arc::shown(args[i])) + " is not a station file"};
             const arc::Member* found = nullptr;
             for (const arc::Member& m : contents.members)
@@ -127,7 +127,7 @@ int put_back(const std::vector<const arc::Member*>& wanted, const arc::Contents&
 int restore(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[0].size() != 1) return fail(arc::Usage, "usage: RANVOK DRIVE STATION [FILE ...]");
     const std::string station = arc::upper(args[1]);
-    if (!arc::archive_station_name(station)) return fail(arc::Usage, in_quotes(args[1]) + " cannot name an archive");
+    if (!archive_station_name(station)) return fail(arc::Usage, in_quotes(args[1]) + " cannot name an archive");
     auto drive = drive_directory(args[0][0]);
     if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
     std::string path = resolve_name(station + ".ARC", *drive);

@@ -2,15 +2,16 @@
 //
 //   kdnbkp STATION DRIVE [FORMAT parameters]
 //
-// Every station file (11*) of the current directory goes into STATION.ARC on the drive. The files are held
-// for this program alone while they are read, the song file first, as the editor and a run hold it: while
-// another program has any of them open, it may be in the middle of a save, and the backup is refused. The
-// archive that was there is replaced only once the new one is complete, synced and passes the restore's
-// check, so a full or read-only drive keeps the last good backup. FORMAT is accepted and erases nothing: a
-// drive here needs no formatting.
+// Every station file of the current directory goes into STATION.ARC on the drive: each name that
+// data/station_names.h gives (the data files, the run work file, the fonts, the reconciliation table, the
+// run options and the recycle files), and nothing else. The files are held for this program alone while
+// they are read, the song file first, as the editor and a run hold it: while another program has any of
+// them open, it may be in the middle of a save, and the backup is refused. The archive that was there is
+// replaced only once the new one is complete, synced and passes the restore's check, so a full or
+// read-only drive keeps the last good backup. FORMAT is accepted and erases nothing: a drive here needs no
+// formatting.
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -53,7 +54,7 @@ std::optional<std::vector<Byte>> hold_and_read(StationHold& hold, const std::str
 int backup(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[1].size() != 1) return fail(arc::Usage, "usage: kdnbkp STATION DRIVE [FORMAT parameters]");
     const std::string station = arc::upper(args[0]);
-    if (!arc::archive_station_name(station)) return fail(arc::Usage, "\"" + args[0] + "\" cannot name an archive");
+    if (!archive_station_name(station)) return fail(arc::Usage, "\"" + args[0] + "\" cannot name an archive");
     auto drive = drive_directory(args[1][0]);
     if (!drive) return fail(arc::DriveUnusable, "drive " + args[1] + " is not a diskette drive");
     std::error_code ec;
@@ -68,7 +69,7 @@ int backup(const std::vector<std::string>& args) {
     // refused by the restore.
     std::vector<std::string> names, left_out;
     for (const std::string& name : find_files("11*")) {
-        if (!arc::station_file_name(name)) continue;
+        if (!station_file_name(name)) continue;
         (resolve_name(arc::upper(name)) == name ? names : left_out).push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
@@ -76,13 +77,13 @@ int backup(const std::vector<std::string>& args) {
 
     StationHold hold;
     std::vector<std::string> holding = names;
-    std::stable_partition(holding.begin(), holding.end(), [](const std::string& n) { return arc::upper(n) == "11TUNE.DAT"; });
+    std::stable_partition(holding.begin(), holding.end(), [](const std::string& n) { return arc::upper(n) == TUNE_FILE; });
     std::map<std::string, std::vector<Byte>> contents;
     for (const std::string& name : holding) {
         auto content = hold_and_read(hold, name);
         if (!content) {
             int error = last_file_error();
-            return fail(error == EWOULDBLOCK ? arc::SongsHeld : arc::StationUnread,
+            return fail(file_error_held(error) ? arc::SongsHeld : arc::StationUnread,
                         "cannot open " + name + ": " + file_error_text(error) + "; no backup was taken");
         }
         contents[name] = std::move(*content);

@@ -14,7 +14,7 @@ target_link_libraries(VOSKAT PRIVATE kadentra_data)
 add_executable(PELMIX ${CMAKE_CURRENT_LIST_DIR}/pelmix.cpp)
 target_link_libraries(PELMIX PRIVATE kadentra_screen)
 add_executable(VIEW ${CMAKE_CURRENT_LIST_DIR}/view.cpp)
-target_link_libraries(VIEW PRIVATE kadentra_platform)
+target_link_libraries(VIEW PRIVATE kadentra_screen)
 
 # The backup archive and its three tools.
 add_library(kadentra_archive STATIC ${CMAKE_CURRENT_LIST_DIR}/archive/arc_archive.cpp)

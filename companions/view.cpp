@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "screen/text.h"
 
 namespace kad {
 namespace {
@@ -51,25 +52,10 @@ std::string printable_text(const std::string& raw) {
 }
 
 /// A pager to run: its program and the arguments that come before the file's name.
-struct PAGER_RUN {
+struct Pager {
     std::string program;
     std::vector<std::string> args;
 };
-
-/// The words of a PAGER setting, split at blanks (no shell reads it).
-std::vector<std::string> setting_words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text + ' ') {
-        if (c != ' ' && c != '\t') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
 
 /// The program that a pager's first word names: a path as it stands, a plain name along PATH.
 std::string pager_program(const std::string& word) {
@@ -82,10 +68,10 @@ std::string pager_program(const std::string& word) {
 }
 
 /// The pager to use; `note` tells why a PAGER that is set is not used.
-PAGER_RUN choose_pager(std::string& note) {
-    PAGER_RUN run;
+Pager choose_pager(std::string& note) {
+    Pager run;
     const std::string setting = env_get("PAGER").value_or("");
-    std::vector<std::string> words = setting_words(setting);
+    std::vector<std::string> words = txt_words(setting);  // no shell reads it
     if (!words.empty()) {
         run.program = pager_program(words.front());
         if (!run.program.empty()) {
@@ -111,7 +97,7 @@ std::string screen_lines(const std::string& note) {
         out += line + "\n";
         line.clear();
     };
-    for (const std::string& word : setting_words(note)) {
+    for (const std::string& word : txt_words(note)) {
         for (std::size_t at = 0; at < word.size(); at += width) {
             std::string part = word.substr(at, width);
             if (!line.empty() && line.size() + 1 + part.size() > width) end_line();
@@ -146,7 +132,7 @@ int view(const std::string& name) {
     }
     std::string text = printable_text(*content);
     std::string note;
-    PAGER_RUN pager = choose_pager(note);
+    Pager pager = choose_pager(note);
     if (!note.empty()) {
         std::fprintf(stderr, "VIEW: %s\n", note.c_str());
         text = screen_lines("(" + note + ")") + text;  // the pager takes the screen: the note is seen on top

@@ -1,5 +1,6 @@
 #include "data/station_files.h"
 
+#include "data/station_names.h"
 #include "data/write_mark.h"
 
 namespace kad {
@@ -12,10 +13,10 @@ struct StationFile {
 };
 
 constexpr StationFile FILES[] = {
-    {LP_UNIT, "11LP.DAT", LP_RECORD},          {TA_UNIT, "11TA.DAT", TA_RECORD},
-    {KATLOG_UNIT, "11KATLOG.DAT", KATLOG_RECORD}, {TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD},
-    {CLOCKS_UNIT, "11CLOCKS.DAT", CLOCKS_RECORD}, {ALBUM_UNIT, "11ALBUM.DAT", ALBUM_RECORD},
-    {QTEST_UNIT, "11QTEST.DAT", QTEST_RECORD},
+    {LP_UNIT, LP_FILE, LP_RECORD},             {TA_UNIT, TA_FILE, TA_RECORD},
+    {KATLOG_UNIT, KATLOG_FILE, KATLOG_RECORD}, {TUNE_UNIT, TUNE_FILE, TUNE_RECORD},
+    {CLOCKS_UNIT, CLOCKS_FILE, CLOCKS_RECORD}, {ALBUM_UNIT, ALBUM_FILE, ALBUM_RECORD},
+    {QTEST_UNIT, QTEST_FILE, QTEST_RECORD},
 };
 
 const StationFile& station_file(int unit) {
@@ -58,7 +59,7 @@ void OPQTST(char mode, Word& failed) {
         if (!open_on_unit(QTEST_UNIT, OpenHow::Existing, Sharing::DenyNone)) failed = 1;
     } else if (mode == 'N') {
         if (!open_on_unit(QTEST_UNIT, OpenHow::CreateIfMissing, Sharing::DenyNone))
-            fatal("cannot create 11QTEST.DAT: " + file_error_text(last_file_error()));
+            fatal(std::string("cannot create ") + QTEST_FILE + ": " + file_error_text(last_file_error()));
     }
 }
 

@@ -6,8 +6,7 @@ namespace kad {
 namespace {
 
 constexpr std::string_view FIXED_NAMES[] = {
-    "11LP.DAT",     "11TA.DAT",    "11KATLOG.DAT", "11TUNE.DAT", "11CLOCKS.DAT", "11ALBUM.DAT",
-    "11QTEST.DAT",  "11FONTS.DAT", "11VARN.DAT",   "11RUNOPT.TXT",
+    LP_FILE, TA_FILE, KATLOG_FILE, TUNE_FILE, CLOCKS_FILE, ALBUM_FILE, QTEST_FILE, FONTS_FILE, VARN_FILE, RUNOPT_FILE,
 };
 
 // A recycle file is named for its category's letter, which is a letter or a digit.
@@ -29,6 +28,14 @@ bool station_file_name(std::string_view name) {
 
 bool archived_station_file(std::string_view name) {
     return station_file_name(name) && name.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+}
+
+bool archive_station_name(std::string_view name) {
+    if (name.empty() || name.size() > 8) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
 }
 
 }  // namespace kad

@@ -1,10 +1,23 @@
 #pragma once
 // The names of the station's own files: what a backup carries, what a restore may put back, and what no
-// copy of a print file may replace; and the archive tools' exit codes, which the menu turns into its words.
+// copy of a print file may replace; the names a station's archive may have; and the archive tools' exit
+// codes, which the menu turns into its words.
 
 #include <string_view>
 
 namespace kad {
+
+/// The station's fixed file names, as the programs open them and a backup writes them.
+inline constexpr const char* LP_FILE = "11LP.DAT";         ///< the set-up, lists, format tables and indexes
+inline constexpr const char* TA_FILE = "11TA.DAT";         ///< the title and artist names
+inline constexpr const char* KATLOG_FILE = "11KATLOG.DAT"; ///< the catalog
+inline constexpr const char* TUNE_FILE = "11TUNE.DAT";     ///< the songs
+inline constexpr const char* CLOCKS_FILE = "11CLOCKS.DAT"; ///< the clocks and breaks
+inline constexpr const char* ALBUM_FILE = "11ALBUM.DAT";   ///< the album index
+inline constexpr const char* QTEST_FILE = "11QTEST.DAT";   ///< the run work file
+inline constexpr const char* FONTS_FILE = "11FONTS.DAT";   ///< the printer fonts
+inline constexpr const char* VARN_FILE = "11VARN.DAT";     ///< the reconciliation table
+inline constexpr const char* RUNOPT_FILE = "11RUNOPT.TXT"; ///< the run options
 
 /// True for the name, in any case, of one of the station's files: the data files, the run work file, the
 /// printer fonts, the reconciliation table, the run options, or a category's recycle file (11RECYCA.DAT).
@@ -13,6 +26,10 @@ bool station_file_name(std::string_view name);
 /// True for a station file's name as a backup writes it into an archive: in upper case. A restore puts
 /// back nothing else.
 bool archived_station_file(std::string_view name);
+
+/// True for a name that can name a station's archive on a drive: 1 to 8 letters, digits, '-' or '_', so
+/// that it can never reach outside the drive's directory nor carry an extension of its own.
+bool archive_station_name(std::string_view name);
 
 namespace arc {
 

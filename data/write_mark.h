@@ -9,8 +9,8 @@
 // writes. The mark of a program that still runs means only that the station is in use.
 //
 // The file holds the program's name on its first line and, for a restore, the scratch files it writes on
-// the lines after; a write that failed adds a line with the error. Its name does not begin with "11", so no
-// backup archive holds it.
+// the lines after; a write that failed adds a line with the error. Its name is no station file's
+// (data/station_names.h), so no backup archive holds it and no restore can put one back.
 
 #include <functional>
 #include <optional>

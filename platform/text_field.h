@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kad {
 
@@ -32,9 +35,17 @@ struct Text {
 
     /// All N bytes, blanks included.
     constexpr std::string_view view() const { return {bytes.data(), N}; }
-    /// The text without its trailing blanks.
+    /// The text without its trailing blanks. A wide text (a log line) is mostly blank at its end, so the
+    /// blanks are passed over eight at a time.
     constexpr std::string_view trimmed() const {
         std::size_t n = N;
+        if (!std::is_constant_evaluated()) {
+            constexpr std::uint64_t blanks = 0x2020202020202020;
+            for (std::uint64_t eight = 0; n >= 8; n -= 8) {
+                std::memcpy(&eight, bytes.data() + n - 8, 8);
+                if (eight != blanks) break;
+            }
+        }
         while (n > 0 && bytes[n - 1] == ' ') --n;
         return {bytes.data(), n};
     }

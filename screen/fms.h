@@ -299,10 +299,11 @@ void msg_show(std::string_view text);
 void msg_hold(std::string_view text);
 /// Marks the message line free; its text stays.
 void msg_free();
-/// Shows a text with " - Press Escape (Esc)", waits for Esc, and blanks the line.
+/// Shows a text up to its first '.' or NUL with " - Press Escape (Esc)", waits for Esc, and blanks the
+/// line. A text too long for the line gives up its end, so that the way out stays in sight.
 void msg_wait_esc(std::string_view text);
 /// As msg_wait_esc, for a text that a full stop does not end (a file's name, an error's line): shown whole
-/// as far as the line holds it, and a text too long gives up its end so that the way out stays in sight.
+/// as far as the line holds it beside the way out.
 void msg_wait_esc_whole(std::string_view text);
 /// Saves row 0 and shows an error text in the error colours.
 void msg_error(std::string_view text);

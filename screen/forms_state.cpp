@@ -97,9 +97,8 @@ namespace {
             _fms.output = 1;
             end_message_hold();
             if (wait_for_escape) {
-                show_message_line(shown + " - Press Escape (Esc)", message_attr());
-                while (sys_read_key() != BiosKey::Esc) {
-                }
+                show_message_line(with_way_out(shown), message_attr());
+                wait_for_esc();
             } else {
                 show_message_line(shown, message_attr());
                 fms_get_key();

@@ -29,12 +29,22 @@ std::string_view up_to_stop(std::string_view text) { return text.substr(0, text.
 void wait_esc_under(std::string_view shown) {
     end_message_hold();  // a wait's own text is what the operator must read before the key
     show_message_line(shown, message_attr());
-    while (sys_read_key() != BiosKey::Esc) {
-    }
+    wait_for_esc();
     clear_message_line();
 }
 
 }  // namespace
+
+std::string with_way_out(std::string_view text) {
+    std::string shown(text.substr(0, static_cast<std::size_t>(_fms.columns) - PressEscape.size()));
+    shown += PressEscape;
+    return shown;
+}
+
+void wait_for_esc() {
+    while (sys_read_key() != BiosKey::Esc) {
+    }
+}
 
 Byte message_attr() { return _fms.monochrome ? 0x70 : 0x1E; }
 
@@ -72,17 +82,9 @@ void msg_hold(std::string_view text) {
 
 void msg_free() { _fms.message_in_use = 0; }
 
-void msg_wait_esc(std::string_view text) {
-    std::string shown(up_to_stop(text));
-    shown += PressEscape;
-    wait_esc_under(std::string_view(shown).substr(0, 80));
-}
+void msg_wait_esc(std::string_view text) { wait_esc_under(with_way_out(up_to_stop(text))); }
 
-void msg_wait_esc_whole(std::string_view text) {
-    std::string shown(text.substr(0, static_cast<std::size_t>(_fms.columns) - PressEscape.size()));
-    shown += PressEscape;
-    wait_esc_under(shown);
-}
+void msg_wait_esc_whole(std::string_view text) { wait_esc_under(with_way_out(text)); }
 
 void msg_error(std::string_view text) {
     end_message_hold();

@@ -83,8 +83,6 @@ void printer_line(std::string_view line) {
     report.line_open = line != "\f";
 }
 
-constexpr std::string_view PressEscape = " - Press Escape (Esc)";
-
 std::span<Cell> page_rows() {
     return video_cells().subspan(ScreenCols, static_cast<std::size_t>((ScreenRows - 1) * ScreenCols));
 }
@@ -103,8 +101,8 @@ void page_wait(std::string_view text, bool esc_only) {
     std::array<Cell, ScreenCols> message{};
     std::copy_n(video_cells().begin(), ScreenCols, message.begin());
     show_message_line(text, message_attr());
-    while (sys_read_key() != BiosKey::Esc && esc_only) {
-    }
+    if (esc_only) wait_for_esc();
+    else sys_read_key();
     std::copy(message.begin(), message.end(), video_cells().begin());
 }
 
@@ -136,7 +134,7 @@ void page_line(ScreenPage& page, std::string_view line) {
 // The end of a report on the terminal: it stays until the operator presses Esc, then the message line and
 // the screen that it covered come back.
 void page_close(const ScreenPage& page) {
-    page_wait(std::string("END OF REPORT") + std::string(PressEscape), true);
+    page_wait(with_way_out("END OF REPORT"), true);
     std::copy(page.covered.begin(), page.covered.end(), page_rows().begin());
 }
 
@@ -196,13 +194,13 @@ Text<18> open_printer(int report_number) {
         report.spool_file = create_print_file(report_number);
         return device_name("PRN ");
     }
-    int ready = prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO);
-    if (ready < 0) {
+    PrinterWait ready = prt_wait_ready("Error on PRN: Please check your printer", SCRSET.PRNNO);
+    if (ready == PrinterWait::Left) {
         report.spool_file = create_print_file(report_number);
         report.kept = true;
         return device_name("PRN ");
     }
-    if (ready == 0) THANKS();
+    if (ready == PrinterWait::BecameReady) THANKS();
     if (!file_open_text(PrintUnit, "PRN", TextMode::Append)) {
         fatal("cannot open the printer " + printer_path().value_or("PRN") + ": " +
               file_error_text(last_file_error()));
@@ -262,13 +260,13 @@ Text<8> TIMTXT() {
     return Text<8>(two(now.hour) + ":" + two(now.minute) + ":" + two(now.second));
 }
 
-int prt_wait_ready(std::string_view message, int port) {
-    if (port == 0 || printer_ready(port)) return 1;
+PrinterWait prt_wait_ready(std::string_view message, int port) {
+    if (port == 0 || printer_ready(port)) return PrinterWait::ReadyAtOnce;
     constexpr int checks_a_second = 10;  // keys are looked at between the checks
     int interval = 30;
     int waited = 0;
     int checks = 0;
-    msg_error(std::string(message) + std::string(PressEscape));
+    msg_error(with_way_out(message));
     video_present();  // the keys are only looked at while waiting, so the message is sent here
     bool left = false;
     while (!left && !printer_ready(port)) {
@@ -285,7 +283,7 @@ int prt_wait_ready(std::string_view message, int port) {
         }
     }
     msg_restore();
-    return left ? -1 : 0;
+    return left ? PrinterWait::Left : PrinterWait::BecameReady;
 }
 
 Text<18> OPPRT(int report_number) {

@@ -70,10 +70,15 @@ void prt_font_file(char mode);
 /// The time now as "hh:mm:ss".
 Text<8> TIMTXT();
 
+/// How the wait for the printer ended.
+enum class PrinterWait : int {
+    ReadyAtOnce = 1,  ///< ready at the first check, or port 0 asks for no check
+    BecameReady = 0,  ///< ready after a wait
+    Left = -1,        ///< the operator pressed Esc
+};
 /// Waits until the printer on the port is ready, showing the message and beeping in ever shorter rounds,
-/// or until the operator presses Esc; 1 when it was ready at once (or port 0 asks for no check), 0 when it
-/// became ready, -1 when the operator left the wait.
-int prt_wait_ready(std::string_view message, int port);
+/// or until the operator presses Esc.
+PrinterWait prt_wait_ready(std::string_view message, int port);
 
 /// Opens the print unit for a report by the print mode and returns its name: "CON " or "PRN " and a NUL,
 /// or the print file's name (a new one, never an existing file's).

@@ -33,6 +33,21 @@ void txt_squeeze(std::span<char> text) {
     std::fill(text.begin() + static_cast<long>(out), text.end(), ' ');
 }
 
+std::vector<std::string> txt_words(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        if (is_gap(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !is_gap(text[end])) ++end;
+        words.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 int txt_to_int(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

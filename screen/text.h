@@ -3,7 +3,9 @@
 // and filling. A text is given as the span of its bytes; its width is the span's size.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/text_field.h"
@@ -16,6 +18,9 @@ template <std::size_t N>
 void txt_squeeze(Text<N>& text) {
     txt_squeeze(std::span<char>(text.bytes));
 }
+
+/// The words of a text: its runs of bytes that are neither blanks nor control bytes.
+std::vector<std::string> txt_words(std::string_view text);
 
 /// The integer that starts the text (leading blanks, an optional sign, digits); 0 when there is none.
 int txt_to_int(std::string_view text);

@@ -128,26 +128,6 @@ std::optional<Refusal> whole_archive_refusal(const Contents& contents, const std
     return std::nullopt;
 }
 
-bool plain_name(std::string_view name) {
-    auto ok = [](char ch) {
-        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_';
-    };
-    std::size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string_view::npos && ext.empty()) return false;
-    for (char ch : base)
-        if (!ok(ch)) return false;
-    for (char ch : ext)
-        if (!ok(ch)) return false;
-    return true;
-}
-
-bool archive_station_name(std::string_view name) { return plain_name(name) && name.find('.') == std::string_view::npos; }
-
-bool station_file_name(std::string_view name) { return plain_name(name) && kad::station_file_name(name); }
-
 std::string shown(std::string_view name) {
     std::string s = printable_text(name);
     std::replace(s.begin(), s.end(), ' ', '?');  // a blank would look like the gap between two columns

@@ -53,16 +53,6 @@ struct Refusal {
 /// writes it (the check sums cover the contents only), and no name twice. `archive` names it in the words.
 std::optional<Refusal> whole_archive_refusal(const Contents& contents, const std::string& archive);
 
-/// True for a plain name that can never reach outside its directory: 1 to 8 letters, digits, '-' or
-/// '_', then optionally '.' and 1 to 3 more.
-bool plain_name(std::string_view name);
-
-/// True for a name that can name a station's archive: a plain name without an extension.
-bool archive_station_name(std::string_view name);
-
-/// True for a plain name of one of the station's files (data/station_names.h), in any case.
-bool station_file_name(std::string_view name);
-
 /// The name as it may be printed: every byte that is not a visible ASCII character becomes '?', so that a
 /// member's name can neither split a listing's line nor send control codes to the terminal.
 std::string shown(std::string_view name);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/log/log_lines.h"
@@ -53,27 +51,9 @@ bool position_gate(const Engine& e) {
     return true;
 }
 
-namespace {
-
-/// The line without its trailing blanks. A wide line is mostly blank at its end, so the blanks are
-/// passed over eight at a time.
-template <std::size_t N>
-std::string_view written_part(const Text<N>& text) {
-    std::size_t n = N;
-    constexpr std::uint64_t blanks = 0x2020202020202020;
-    for (std::uint64_t eight = 0; n >= 8; n -= 8) {
-        std::memcpy(&eight, text.bytes.data() + n - 8, 8);
-        if (eight != blanks) break;
-    }
-    while (n > 0 && text.bytes[n - 1] == ' ') --n;
-    return {text.bytes.data(), n};
-}
-
-} // namespace
-
 template <std::size_t N>
 void OUTLIN(const LogSwitches& log, const ColumnLine<N>& line) {
-    const std::string_view written = written_part(line.text);
+    const std::string_view written = line.text.trimmed();
     if (log.B != 'N') prt_line(written);
     if (log.A == 'Y') console_line(written);
 }

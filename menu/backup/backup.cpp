@@ -50,15 +50,6 @@ std::string tool_failure(int code, Tool tool) {
     }
 }
 
-/// A name that stays a name: 1 to 8 letters, digits, '-' or '_'.
-bool plain_archive_name(std::string_view name) {
-    if (name.empty() || name.size() > 8) return false;
-    for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-            return false;
-    return true;
-}
-
 void set_backup_date(SETUP_RECORD& setup) {
     DosDate today = sys_date();
     setup.BAKDAT = {static_cast<Word>(today.month), static_cast<Word>(today.day),
@@ -69,7 +60,7 @@ void set_backup_date(SETUP_RECORD& setup) {
 /// written, so that the archive carries it too; when the backup fails, the date it had comes back.
 void run_backup(const CommandLine& command) {
     std::string station = backup_station_name(SETUP);
-    if (!plain_archive_name(station)) {
+    if (!archive_station_name(station)) {
         msg_wait_esc("BACKUP FAILED: \"" + station + "\" cannot name an archive");
         return;
     }
@@ -103,18 +94,6 @@ void quick_backup() {
 /// Edits the drive field until it names a diskette drive or is left with Esc.
 bool usable_drive(char drive) {
     return drive >= 'A' && drive <= 'Z' && sys_is_diskette(drive) == 1;
-}
-
-/// The format parameters as the words of the backup's command, split at blanks and control characters;
-/// each is one plain argument.
-std::vector<std::string> format_words(const Text<20>& text) {
-    std::vector<std::string> words(1);
-    for (char c : text.bytes) {
-        if (static_cast<unsigned char>(c) > ' ') words.back() += c;
-        else if (!words.back().empty()) words.emplace_back();
-    }
-    if (words.back().empty()) words.pop_back();
-    return words;
 }
 
 void bak_backup() {
@@ -176,7 +155,8 @@ void bak_backup() {
     CommandLine command = plain_command("kdnbkp", {backup_station_name(SETUP), std::string(1, SETUP.DRIVE)});
     if (SETUP.FORMAT == 'Y') {
         command.words.push_back("FORMAT");
-        for (std::string& word : format_words(SETUP.FMTPRM)) command.words.push_back(std::move(word));
+        // Each word of the format parameters is one plain argument.
+        for (std::string& word : txt_words(SETUP.FMTPRM.view())) command.words.push_back(std::move(word));
     }
     run_backup(command);
 }
@@ -196,7 +176,7 @@ std::string without_extension(const std::string& name) { return name.substr(0, n
 std::string quick_restore_archive() {
     auto dir = drive_directory('A');
     const std::string station = backup_station_name(SETUP);
-    if (!dir || !plain_archive_name(station)) return first_archive('A');
+    if (!dir || !archive_station_name(station)) return first_archive('A');
     std::string own = resolve_name(station + ".ARC", *dir);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(own, ec))) return first_archive('A');
@@ -219,7 +199,7 @@ std::optional<Command> quick_restore() {
         msg_wait_esc("There is no backup archive on drive A");
         return std::nullopt;
     }
-    if (!plain_archive_name(station)) {
+    if (!archive_station_name(station)) {
         msg_wait_esc("The archive \"" + archive + "\" has a name that no station has");
         return std::nullopt;
     }
@@ -232,7 +212,7 @@ std::optional<Command> quick_restore() {
 std::optional<Command> bak_restore_cmd(char drive, const std::vector<std::string>& names) {
     std::string archive = first_archive(drive);
     std::string station = without_extension(archive);
-    if (archive.empty() || !plain_archive_name(station)) {
+    if (archive.empty() || !archive_station_name(station)) {
         fms_msg_wait("UNABLE");
         return std::nullopt;
     }
@@ -421,7 +401,7 @@ std::string shell_restore_advice() {
     std::vector<std::string> commands;
     if (auto dir = drive_directory('A'))
         for (const std::string& archive : find_files("*.ARC", *dir))
-            if (plain_archive_name(without_extension(archive))) commands.push_back("RANVOK A " + without_extension(archive));
+            if (archive_station_name(without_extension(archive))) commands.push_back("RANVOK A " + without_extension(archive));
     if (commands.empty()) return "to restore the station, put its backup NAME.ARC on drive A, type RANVOK A NAME, then MAIN";
     if (commands.size() == 1) return "to restore the station from its backup, type " + commands.front() + ", then MAIN";
     std::string typed = commands.front();

@@ -38,6 +38,29 @@ TEST_F(MessageLine, WaitForEscapeIgnoresOtherKeysThenBlanksTheLine) {
 
 }
 
+// The wait is seen as the keys run out before its Esc: the line is as the operator reads it.
+TEST_F(MessageLine, AWaitKeepsTheWayOutInSightOnALongLine) {
+    install({one_field_form()});
+    const std::string way_out = " - Press Escape (Esc)";
+    struct Case {
+        void (*wait)(std::string_view);
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {msg_wait_esc, std::string(70, 'w') + ". Second language.", std::string(59, 'w') + way_out},
+        {msg_wait_esc, std::string(59, 'w') + ". Second language.", std::string(59, 'w') + way_out},
+        {msg_wait_esc, "Disk full. Disque plein.", "Disk full" + way_out},
+        {msg_wait_esc_whole, "cannot write 11LP.DAT: " + std::string(60, 'e'), "cannot write 11LP.DAT: " + std::string(36, 'e') + way_out},
+        {msg_wait_esc_whole, "Disk full. Disque plein.", "Disk full. Disque plein." + way_out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        key_clear_queue();
+        EXPECT_THROW(c.wait(c.text), Fatal);
+        EXPECT_EQ(message(), c.shown);
+    }
+}
+
 TEST_F(MessageLine, AnErrorIsShownOverTheLineAndPutBackAfterwards) {
     install({one_field_form()});
     msg_show("Choose a day");

@@ -293,9 +293,9 @@ TEST_F(PrintTest, TimeText) {
 }
 
 TEST_F(PrintTest, AReadyPrinterOrNoCheckIsNoWait) {
-    EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 0), 1);
+    EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 0), PrinterWait::ReadyAtOnce);
     env_set("KADENTRA_PRINTER", (dir.path() / "printer.out").string());
-    EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 1), 1);
+    EXPECT_EQ(prt_wait_ready("Error on PRN: Please check your printer", 1), PrinterWait::ReadyAtOnce);
 }
 
 TEST_F(PrintTest, EscEndsTheWaitForAPrinterAndTheReportIsKeptAsAPrintFile) {

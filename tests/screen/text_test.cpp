@@ -24,6 +24,21 @@ TEST(Text, SqueezeDropsLeadingBlanksAndFoldsRunsOfBlanksAndControls) {
     }
 }
 
+TEST(Text, WordsAreTheRunsBetweenBlanksAndControls) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        std::string_view in;
+        Words words;
+    } cases[] = {
+        {"  less  -S\t-R ", {"less", "-S", "-R"}},
+        {"/S\x01>X\r\n&Y", {"/S", ">X", "&Y"}},
+        {"\x82t\x82 a", {"\x82t\x82", "a"}},  // accented bytes are letters, not controls
+        {" \t ", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(txt_words(c.in), c.words) << c.in;
+}
+
 TEST(Text, NumbersFromText) {
     struct Case {
         std::string_view in;

@@ -41,7 +41,7 @@ std::vector<int> parse_days(const std::string& days_text, const std::string& fil
 }  // namespace
 
 void read_week(const std::filesystem::path& dir, Clocks& clocks) {
-    auto file = read_text_file(dir, "week.txt", false);
+    auto file = read_text_file(dir, "week.txt", {});
     const std::string& f = file.name;
     for (const auto& [n, text] : file.lines) {
         auto w = words(text, f, n);
@@ -72,7 +72,7 @@ void read_week(const std::filesystem::path& dir, Clocks& clocks) {
 // ---- clocks.txt ------------------------------------------------------------------------------------------
 
 void read_clocks(const std::filesystem::path& dir, Clocks& clocks) {
-    auto file = read_text_file(dir, "clocks.txt", false);
+    auto file = read_text_file(dir, "clocks.txt", {});
     const std::string& f = file.name;
     Clock* clock = nullptr;
     int positions = 0, break_bytes = 0;

@@ -215,7 +215,7 @@ Format blank_format(int number, int line) {
 }
 
 std::vector<Format> read_formats(const std::filesystem::path& dir, const Names& names) {
-    auto file = read_text_file(dir, "formats.txt", false);
+    auto file = read_text_file(dir, "formats.txt", {});
     FormatReader reader{names};
     std::vector<Format> formats;
     std::vector<char> columns;

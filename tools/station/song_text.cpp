@@ -235,7 +235,7 @@ Song song_of_line(const TextLine& row, const std::string& f, const std::map<std:
 }  // namespace
 
 std::vector<Song> read_songs(const std::filesystem::path& dir, const Names& names) {
-    auto file = read_text_file(dir, "songs.tsv", true, true, true);
+    auto file = read_text_file(dir, "songs.tsv", {.required = true, .keep_hash = true, .by_column = true});
     const std::string& f = file.name;
     if (file.lines.empty()) fail(f, 0, "holds no header line");
     const TextLine& header = file.lines.front();

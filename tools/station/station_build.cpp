@@ -14,6 +14,7 @@
 #include "data/play_history.h"
 #include "data/songs.h"
 #include "data/station_files.h"
+#include "data/station_names.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -21,6 +22,7 @@
 #include "screen/printing.h"
 #include "tools/station/station_plan.h"
 #include "tools/station/station_text.h"
+#include "tools/station/text_lines.h"
 
 namespace kad::station {
 namespace {
@@ -29,11 +31,6 @@ namespace fs = std::filesystem;
 
 /// A unit for making the font file; prt_font_file opens it again on its own.
 constexpr int FONT_UNIT = 30;
-
-/// Every file of a station; a directory holding any of them, or anything else under one of their names, is
-/// never written into.
-constexpr const char* STATION_FILES[] = {"11LP.DAT",     "11TUNE.DAT",  "11TA.DAT",    "11CLOCKS.DAT",
-                                         "11ALBUM.DAT",  "11KATLOG.DAT", "11FONTS.DAT", "11QTEST.DAT"};
 
 DayNumber today() {
     DosDate now = sys_date();
@@ -67,9 +64,10 @@ void make_new_directory(const fs::path& dir) {
     fail_on("make", dir, error ? error : std::make_error_code(std::errc::file_exists));
 }
 
-/// Refuses a target that is no directory, or where anything stands under a station file's name, its case
-/// aside: a station file already there, or a link, a FIFO or a directory that a file moved in would go
-/// through, or fail on after the others had been moved in.
+/// Refuses a target that is no directory, or where anything stands under a station file's name
+/// (data/station_names.h), its case aside: a station file already there, which the new station would
+/// replace or, were it one that a build does not make, take in as its own; or a link, a FIFO or a
+/// directory that a file moved in would go through, or fail on after the others had been moved in.
 void refuse_a_station(const fs::path& dir) {
     std::error_code error;
     const fs::file_status status = fs::status(dir, error);
@@ -78,14 +76,12 @@ void refuse_a_station(const fs::path& dir) {
     fs::directory_iterator entry(dir, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string found = entry->path().filename().string();
-        for (const char* name : STATION_FILES) {
-            if (!dos_match(name, found)) continue;
-            const fs::file_status own = entry->symlink_status(error);
-            if (fs::is_regular_file(own))
-                fatal(dir.string() + " already holds a station (" + name + "); it is left as it is");
-            fatal(dir.string() + " holds " + kind_of(own) + " named " + found +
-                  ", where a station file goes; it is left as it is");
-        }
+        if (!station_file_name(found)) continue;
+        const fs::file_status own = entry->symlink_status(error);
+        if (fs::is_regular_file(own))
+            fatal(dir.string() + " already holds a station (" + upper(found) + "); it is left as it is");
+        fatal(dir.string() + " holds " + kind_of(own) + " named " + found +
+              ", where a station file goes; it is left as it is");
     }
     if (error) fail_on("read", dir, error);
 }
@@ -240,11 +236,11 @@ void write_station(const StationPlan& plan) {
     const SectionLayout layout{maxcrt, plan.setup.NT};
     int highest_clock = 1;
     for (const auto& c : plan.clocks) highest_clock = std::max(highest_clock, c.key);
-    make_file(LP_UNIT, "11LP.DAT", LP_RECORD, artist_key_record(layout, std::max<int>(plan.setup.NA, 1)));
-    make_file(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, maxcrt);
-    make_file(TA_UNIT, "11TA.DAT", TA_RECORD, plan.setup.NT + plan.setup.NA);
-    make_file(KATLOG_UNIT, "11KATLOG.DAT", KATLOG_RECORD, catalog_entry_record(maxcrt, CATALOG_ENTRIES));
-    make_file(CLOCKS_UNIT, "11CLOCKS.DAT", CLOCKS_RECORD, std::max(clock_header_record(), clock_record(highest_clock)));
+    make_file(LP_UNIT, LP_FILE, LP_RECORD, artist_key_record(layout, std::max<int>(plan.setup.NA, 1)));
+    make_file(TUNE_UNIT, TUNE_FILE, TUNE_RECORD, maxcrt);
+    make_file(TA_UNIT, TA_FILE, TA_RECORD, plan.setup.NT + plan.setup.NA);
+    make_file(KATLOG_UNIT, KATLOG_FILE, KATLOG_RECORD, catalog_entry_record(maxcrt, CATALOG_ENTRIES));
+    make_file(CLOCKS_UNIT, CLOCKS_FILE, CLOCKS_RECORD, std::max(clock_header_record(), clock_record(highest_clock)));
     OPLP();
     write_lp(plan);
     write_rings(plan);
@@ -261,7 +257,7 @@ void write_station(const StationPlan& plan) {
     OPALB('N', header);
     write_album(plan);
     if (plan.has_fonts) {
-        make_file(FONT_UNIT, "11FONTS.DAT", PRINTER_FONTS::size, 1);
+        make_file(FONT_UNIT, FONTS_FILE, PRINTER_FONTS::size, 1);
         PFONT = plan.fonts;
         prt_font_file('W');
     }

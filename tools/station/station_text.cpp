@@ -56,7 +56,7 @@ void parse_daypart(const std::string& word, int& hour, char& mark, const std::st
 }
 
 Settings read_settings(const std::filesystem::path& dir) {
-    auto file = read_text_file(dir, "station.txt", true);
+    auto file = read_text_file(dir, "station.txt", {.required = true});
     Settings s;
     std::set<std::string> seen;
     for (const auto& [n, text] : file.lines) {
@@ -146,7 +146,7 @@ Settings read_settings(const std::filesystem::path& dir) {
 // ---- categories.txt --------------------------------------------------------------------------------------
 
 Names read_names(const std::filesystem::path& dir) {
-    auto file = read_text_file(dir, "categories.txt", true);
+    auto file = read_text_file(dir, "categories.txt", {.required = true});
     const std::string& f = file.name;
     Names names;
     std::string section;
@@ -213,7 +213,7 @@ Names read_names(const std::filesystem::path& dir) {
 // ---- themes.txt and fonts.txt ----------------------------------------------------------------------------
 
 std::vector<Theme> read_themes(const std::filesystem::path& dir) {
-    auto file = read_text_file(dir, "themes.txt", false);
+    auto file = read_text_file(dir, "themes.txt", {});
     std::vector<Theme> themes;
     for (const auto& [n, text] : file.lines) {
         auto w = words(text, file.name, n);
@@ -228,7 +228,7 @@ std::vector<Theme> read_themes(const std::filesystem::path& dir) {
 }
 
 std::vector<Font> read_fonts(const std::filesystem::path& dir, bool& present) {
-    auto file = read_text_file(dir, "fonts.txt", false);
+    auto file = read_text_file(dir, "fonts.txt", {});
     present = file.present;
     std::vector<Font> fonts;
     for (const auto& [n, text] : file.lines) {

@@ -84,14 +84,13 @@ std::string in_quotes(std::string_view value) {
         .append(" characters)");
 }
 
-TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required,
-                        bool keep_hash, bool by_column) {
+TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, TextReading how) {
     TextFile file;
     file.name = name;
     std::optional<std::string> content = read_plain_file((dir / name).string());
     if (!content && last_file_error() == NotPlainFile) fail(name, 0, file_error_text(NotPlainFile));
     if (!content) {
-        if (required) fail(name, 0, "missing from " + dir.string());
+        if (how.required) fail(name, 0, "missing from " + dir.string());
         return file;
     }
     std::istringstream in(*content);
@@ -105,12 +104,12 @@ TextFile read_text_file(const std::filesystem::path& dir, const std::string& nam
         std::size_t bad_at = 0;
         std::string bad = first_bad_character(raw, bad_at);
         raw = utf8_to_cp437(raw);
-        if (!keep_hash) {
+        if (!how.keep_hash) {
             if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         } else if (trim(raw).starts_with("#")) {
             raw.clear();
         }
-        if (!bad.empty() && (!by_column || trim(raw).empty())) fail_holding(name, number, "", {bad_at, bad});
+        if (!bad.empty() && (!how.by_column || trim(raw).empty())) fail_holding(name, number, "", {bad_at, bad});
         if (trim(raw).empty()) continue;
         if (!bad.empty()) file.bad[number] = {bad_at, bad};
         file.lines.push_back({number, raw});

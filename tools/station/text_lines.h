@@ -30,13 +30,19 @@ struct TextFile {
     bool present = false;
 };
 
+/// How a text file is read; every option is off unless named.
+struct TextReading {
+    bool required = false;   ///< a missing file ends the build; otherwise it gives an empty TextFile
+    bool keep_hash = false;  ///< only lines that begin with '#' are comments, so a value may hold one
+    bool by_column = false;  ///< a character the station cannot keep is left for the reader to name with
+                             ///< its column, instead of ending the build at once
+};
+
 /// Reads `name` from `dir`, UTF-8 text turned into code page 437. Comments run from '#' to the line end
-/// unless `keep_hash`, when only lines that begin with '#' are comments; a missing file gives an empty
-/// TextFile, or a Fatal when `required`. A character that the station cannot keep (one the PC's set
-/// lacks, a control character, bytes that are not UTF-8) ends the build naming it, or, with `by_column`,
-/// is left on its line for the reader to name with its column.
-TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, bool required,
-                        bool keep_hash = false, bool by_column = false);
+/// unless `how.keep_hash`. A missing file gives an empty TextFile, or a Fatal when `how.required`. A
+/// character that the station cannot keep (one the PC's set lacks, a control character, bytes that are not
+/// UTF-8) ends the build naming it, or, with `how.by_column`, is left on its line for the reader.
+TextFile read_text_file(const std::filesystem::path& dir, const std::string& name, TextReading how);
 
 /// A value as a message quotes it: in double quotes, cut after 40 characters.
 std::string in_quotes(std::string_view value);
