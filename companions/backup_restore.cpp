@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,23 +34,6 @@ std::string in_quotes(const std::string& text) { return '"' + text + '"'; }
 int fail(arc::Result code, const std::string& why) {
     std::printf("RANVOK: %s; nothing was restored\n", why.c_str());
     return code;
-}
-
-/// What stands under the archive's name when it is no file, in words: a directory, a pipe that would hold
-/// the restore until something wrote to it, a device. Nothing for a file, or for no entry at all.
-std::optional<std::string> not_a_file(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    switch (fs::status(path, ec).type()) {
-    case fs::file_type::regular:
-    case fs::file_type::not_found:
-    case fs::file_type::none: return std::nullopt;
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::fifo: return "a named pipe";
-    case fs::file_type::block:
-    case fs::file_type::character: return "a device";
-    default: return "something else";
-    }
 }
 
 /// The members that the command line asks for, each once: every member when it names none.
@@ -105,7 +87,8 @@ int put_back(const std::vector<const arc::Member*>& wanted, const arc::Contents&
     for (const auto& [scratch, target] : ready) {
         if (int error = replace_with(scratch, target)) {
             discard();
-            unmark_restore(replaced == 0 ? RestoreEnd::NothingReplaced : RestoreEnd::CutShort, interrupted);
+            unmark_restore(replaced == 0 ? RestoreEnd::NothingReplaced : RestoreEnd::CutShort, interrupted,
+                           file_error_text(error));
             std::printf("RANVOK: cannot replace %s: %s; %d files were restored before it\n", target.c_str(),
                         file_error_text(error).c_str(), replaced);
             return replaced == 0 ? arc::ReplaceFailed : arc::PartlyRestored;
@@ -131,7 +114,7 @@ int restore(const std::vector<std::string>& args) {
     auto drive = drive_directory(args[0][0]);
     if (!drive) return fail(arc::DriveUnusable, "drive " + args[0] + " is not a diskette drive");
     std::string path = resolve_name(station + ".ARC", *drive);
-    if (auto what = not_a_file(path))
+    if (auto what = entry_kind(path))
         return fail(arc::NotAFile, station + ".ARC on drive " + args[0] + " is " + *what + ", not a file");
     auto bytes = arc::read_file(path);
     if (!bytes) return fail(arc::NoArchive, "there is no " + station + ".ARC on drive " + args[0]);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/station_names.h"
+#include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/held_mark.h"
@@ -41,10 +42,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 // What every start says of a left mark: who was cut off, what to do, and the scratch files it names.
 std::string interruption_text(const std::string& mark) {
     std::vector<std::string> lines = lines_of(mark);
-    std::string program = lines.empty() ? std::string("a program") : lines.front();
+    // The mark's text is shown on the terminal: a planted one must not reach it with control bytes.
+    std::string program = lines.empty() ? std::string("a program") : printable_text(lines.front());
     std::optional<std::string> error;
     for (std::size_t i = 1; i < lines.size(); ++i)
-        if (lines[i].starts_with(ERROR_LINE)) error = lines[i].substr(ERROR_LINE.size());
+        if (lines[i].starts_with(ERROR_LINE)) error = printable_text(lines[i].substr(ERROR_LINE.size()));
     // What to do comes first and short, as a message line shows no more than its width, and a refusal
     // there still has " - Press Escape (Esc)" to follow it; the error comes after, as it may be long.
     std::string text = program + (error ? " could not finish writing" : " was interrupted writing") +
@@ -86,19 +88,28 @@ std::optional<std::string> error_of(const Fatal& failure) {
     return failure.what();
 }
 
+// Leaves the mark behind naming this program and the error it ended its writes in; the mark's new text.
+std::string leave_mark_naming(const std::string& error) {
+    std::string line = error;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::string text = program_name() + "\n";
+    if (!line.empty()) text += std::string(ERROR_LINE) + line + "\n";
+    // A mark that cannot be rewritten still names the program, which refuses the station as well.
+    [[maybe_unused]] int failed = mark_rewrite(text);
+    mark_leave();
+    return text;
+}
+
 // Ends the mark of a write: cleared when the write is complete or changed nothing, else left behind naming
-// the error, so that every start refuses the half-written station until a restore.
-void end_write(const std::optional<std::string>& error) {
+// the error, so that every start refuses the half-written station until a restore. The text of a mark
+// left behind.
+std::optional<std::string> end_write(const std::optional<std::string>& error) {
     depth = 0;
     if (!error || !mark_changes()) {
         mark_clear();
-        return;
+        return std::nullopt;
     }
-    std::string line = *error;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    // A mark that cannot be rewritten still names the program, which refuses the station as well.
-    [[maybe_unused]] int failed = mark_rewrite(program_name() + "\n" + std::string(ERROR_LINE) + line + "\n");
-    mark_leave();
+    return leave_mark_naming(*error);
 }
 
 } // namespace
@@ -115,8 +126,9 @@ void station_write(const std::function<void()>& work) {
     depth = 1;
     try {
         work();
-    } catch (const Fatal& failure) {
-        end_write(error_of(failure));
+    } catch (Fatal& failure) {
+        // The cause names the file; the screen says what must now be done, as the next start would.
+        if (auto left = end_write(error_of(failure))) failure.screen_line = interruption_text(*left);
         throw;
     } catch (const std::exception& e) {
         end_write(std::string("internal error: ") + e.what());
@@ -137,13 +149,12 @@ std::optional<std::string> mark_restore(const std::vector<std::string>& scratch)
     return std::nullopt;
 }
 
-void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over) {
+void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over, const std::string& error) {
     // A mark that cannot be rewritten (a full disk) still refuses the station, which is what counts.
     if (end == RestoreEnd::CutShort) {
-        [[maybe_unused]] int error = mark_rewrite(program_name() + "\n"); // its scratch files are gone
-        mark_leave();
+        leave_mark_naming(error);  // its scratch files are gone
     } else if ((end == RestoreEnd::NothingReplaced || end == RestoreEnd::SomeRestored) && taken_over) {
-        [[maybe_unused]] int error = mark_rewrite(*taken_over);
+        [[maybe_unused]] int failed = mark_rewrite(*taken_over);
         mark_leave();
     } else {
         mark_clear();

@@ -46,10 +46,11 @@ enum class RestoreEnd {
     SomeRestored,    ///< some of the archive's files are back, the rest as they were: a mark taken over is
                      ///< put back, else the mark goes
     CutShort,        ///< some files were replaced and others not: the restore's mark stays behind, naming
-                     ///< no scratch file, as those are removed
+                     ///< the error and no scratch file, as those are removed
 };
-/// Ends the restore's mark as the restore ended; `taken_over` is what mark_restore returned.
-void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over);
+/// Ends the restore's mark as the restore ended; `taken_over` is what mark_restore returned, and `error` what
+/// stopped a restore cut short, which its mark names.
+void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over, const std::string& error = {});
 /// The scratch files that an interrupted restore's mark names: a station file's name and ".$$$", nothing else.
 std::vector<std::string> marked_scratch_files(const std::string& mark);
 

@@ -128,13 +128,11 @@ Command drive_run(RUN_RECORDS& records) {
     }
 }
 
-int DRIVER() {
+Command DRIVER() {
     SCRINI();
     OPCON();
     RUN_RECORDS records = read_run_records();
-    Command command = drive_run(records);
-    run_program(command);
-    return 0;
+    return drive_run(records);
 }
 
 }  // namespace kad

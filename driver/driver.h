@@ -55,7 +55,7 @@ RUN_RECORDS read_run_records();
 /// next start of the driver tries it again.
 Command drive_run(RUN_RECORDS& records);
 
-/// The program entry of PADRIM: start-up, the turns, and the start of the next program.
-int DRIVER();
+/// The program entry of PADRIM: start-up and the turns; returns the command that starts the next program.
+Command DRIVER();
 
 }  // namespace kad

@@ -5,17 +5,28 @@
 #include "data/station_files.h"
 #include "engine/pass.h"
 #include "platform/run_main.h"
+#include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/runner.h"
+#include "screen/station_refusal.h"
 
 int main(int argc, char** argv) {
     return kad::run_main(argc, argv, [] {
         using namespace kad;
-        OPLP();
-        IOSTN('R', SETUP);
-        fms_start(SETUP.COLOR);
-        auto engine = std::make_unique<Engine>();
-        run_program(SCHPAS(*engine));
+        Command next("MAIN 4");
+        auto pass = [&] {
+            OPLP();
+            IOSTN('R', SETUP);
+            fms_start(SETUP.COLOR);
+            auto engine = std::make_unique<Engine>();
+            next = SCHPAS(*engine);
+        };
+        // As in the driver: on a terminal a pass that cannot have the station, or fails on it (a damaged
+        // file, a failed write), says why on the message line and hands the operator back to the scheduling
+        // menu; without one it ends the program for the script that started the run.
+        if (terminal_present()) station_step(pass);
+        else pass();
+        run_program(next);
         return 0;
     });
 }

@@ -21,6 +21,7 @@ enum class ExitCode : int {
 /// Ends the program: the message names the file and the cause.
 struct Fatal : std::runtime_error {
     ExitCode code;
+    std::string screen_line;  ///< what the message line says in its place, when the cause alone does not say what to do
     explicit Fatal(const std::string& message, ExitCode c = ExitCode::Error) : std::runtime_error(message), code(c) {}
 };
 

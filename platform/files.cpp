@@ -120,6 +120,17 @@ bool lock(int fd, Sharing sharing) {
 
 }  // namespace
 
+std::optional<std::string> entry_kind(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a file of another kind";
+}
+
 bool file_open(int unit, std::string_view name, int record_length, OpenHow how, Sharing sharing) {
     file_close(unit);
     // A file to be replaced is emptied only once the lock is held: a file that another program holds

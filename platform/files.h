@@ -107,6 +107,10 @@ bool is_8_3_name(std::string_view name);
 constexpr int NotPlainFile = 0x1000;
 /// The error of a printer that is a station file, the write mark or a backup archive.
 constexpr int GuardedFile = 0x1001;
+/// What stands under a name when it is no plain file, in words ("a link", "a directory", "a FIFO", "a
+/// device", "a socket"), the entry itself and not what a link leads to; nothing for a plain file or for no
+/// entry at all.
+std::optional<std::string> entry_kind(const std::string& path);
 
 /// What a file is opened for: read, written in place, added to at its end, or both read and written.
 enum class FileAccess { Read, Write, Append, ReadWrite };

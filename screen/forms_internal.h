@@ -45,7 +45,7 @@ void clear_message_line();
 /// Ends msg_hold's hold: row 0 shows what the messages after the held one left.
 void end_message_hold();
 /// The text and " - Press Escape (Esc)" after it; a text too long for the message line gives up its end,
-/// so that the way out stays in sight.
+/// a remark in brackets that the cut would leave open whole, so that the way out stays in sight.
 std::string with_way_out(std::string_view text);
 /// Reads keys until Esc.
 void wait_for_esc();

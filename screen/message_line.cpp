@@ -36,7 +36,16 @@ void wait_esc_under(std::string_view shown) {
 }  // namespace
 
 std::string with_way_out(std::string_view text) {
-    std::string shown(text.substr(0, static_cast<std::size_t>(_fms.columns) - PressEscape.size()));
+    const std::size_t room = static_cast<std::size_t>(_fms.columns) - PressEscape.size();
+    std::string shown(text.substr(0, room));
+    // Cut short, a text gives up a remark in brackets whole rather than leave it open.
+    if (text.size() > room) {
+        auto open = shown.rfind('(');
+        if (open != std::string::npos && shown.find(')', open) == std::string::npos) {
+            shown.erase(open);
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        }
+    }
     shown += PressEscape;
     return shown;
 }

@@ -13,10 +13,12 @@ namespace kad {
 namespace {
 
 /// What the message line says of an error. A damaged file's whole line, with where the damage lies, would
-/// leave no room for what to do: the operator reads the file and that it must be restored.
+/// leave no room for what to do: the operator reads the file and that it must be restored. A write that
+/// failed part-way left the station marked, and the line says so as every later start will.
 std::string failure_line(const Fatal& failure) {
     if (const auto* damage = dynamic_cast<const StationDamaged*>(&failure))
         return damage->file + " is damaged; restore it from the backup";
+    if (!failure.screen_line.empty()) return failure.screen_line;
     return failure.what();
 }
 

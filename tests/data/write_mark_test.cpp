@@ -103,6 +103,10 @@ TEST_F(WriteMark, AMarkLeftBehindRefusesTheStationNamingTheProgramUntilItIsGone)
     EXPECT_EQ(refusal([] { open_lp_to_restore(); }), "");
     EXPECT_TRUE(file_is_open(LP_UNIT));
 
+    // A planted mark's text reaches the terminal with no control byte in it.
+    leave_mark("VERANT\x1b[2J\nerror: \x1b]0;wiped\x07\n");
+    EXPECT_EQ(station_interruption(), "VERANT?[2J could not finish writing; restore it from the backup (?]0;wiped?)");
+
     // A mark whose program ended before it wrote a word covers no write.
     leave_mark("");
     EXPECT_EQ(station_interruption(), std::nullopt);
@@ -231,14 +235,14 @@ TEST_F(WriteMark, ARestoreTakesALeftMarkOverAndEndsItsOwnAsTheRestoreEnded) {
         {"every file back", RestoreEnd::Restored, false, ""},
         {"nothing replaced", RestoreEnd::NothingReplaced, true, left},
         {"some of the files back", RestoreEnd::SomeRestored, true, left},
-        {"cut short between renames", RestoreEnd::CutShort, true, program_name() + "\n"},
+        {"cut short between renames", RestoreEnd::CutShort, true, program_name() + "\nerror: Input/output error\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         leave_mark(left);
         EXPECT_EQ(mark_restore({"11LP.DAT.$$$", "11TUNE.DAT.$$$"}), left);
         EXPECT_EQ(mark_text(), program_name() + "\n11LP.DAT.$$$\n11TUNE.DAT.$$$\n");
-        unmark_restore(c.end, left);
+        unmark_restore(c.end, left, "Input/output error");
         EXPECT_EQ(fs::exists(WRITE_MARK), c.mark_stays);
         if (c.mark_stays) {
             EXPECT_EQ(mark_text(), c.text);

@@ -136,7 +136,8 @@ TEST_F(ArchiveTools, AnArchiveThatIsNoFileIsNamedAndNothingIsRestored) {
         void (*plant)(const fs::path&);
     } rows[] = {
         {"a directory", [](const fs::path& at) { fs::create_directory(at); }},
-        {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link", [](const fs::path& at) { fs::create_symlink("ELSEWHERE.ARC", at); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -163,6 +163,7 @@ TEST(MenuJourney, AnErrorOnTheWayShowsItsLineAndBringsTheOperatorBackToTheMenuCh
     const std::string bin = KADENTRA_BIN_DIR;
     const std::string scheduling = "Category sequence list", main_menu = "Main menu";
     const std::string restore = " is damaged; restore it from the backup - Press Escape (Esc)";
+    const std::string left_marked = " could not finish writing; restore it from the backup - Press Escape (Esc)";
     const std::string bad_clock = "KADENTRA_NOW gives the year 9999, not one from 1980 to 2072 - Press Escape (Esc)";
     enum class Station { Sample, Scheduled };
     struct Row {
@@ -195,6 +196,14 @@ TEST(MenuJourney, AnErrorOnTheWayShowsItsLineAndBringsTheOperatorBackToTheMenuCh
         {"the unscheduling on a station that cannot be written", Station::Scheduled, nullptr, "ulimit -f 1",
          "2027-03-15T09:05:42", "4 Enter 4 Enter U", "cannot write 11LP.DAT: File too large - Press Escape (Esc)",
          scheduling, "0 0 Enter"},
+        // A write that fails after it changed the station leaves it marked, and the line says to restore it;
+        // a marked station opens the main menu, where the restore is.
+        {"the unscheduling that fails part-way", Station::Scheduled, nullptr,
+         "export KADENTRA_FAIL_AT_WRITE=MAIN:5:EIO", "2027-03-15T09:05:42", "4 Enter 4 Enter U",
+         "MAIN" + left_marked, scheduling, "0 0 Enter"},
+        {"the run's pass that fails part-way", Station::Sample, nullptr,
+         "export KADENTRA_FAIL_AT_WRITE=MURZEL:3:ENOSPC", "2027-03-15T09:05:42", "4 Enter 1 Enter",
+         "MURZEL" + left_marked, main_menu, "0 Enter"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -40,19 +40,6 @@ DayNumber today() {
 /// The directory in the station's in which the files are made before they are moved in.
 constexpr const char* BUILD_DIR = ".mkstation-building";
 
-/// What stands under a name, for the line that refuses it.
-std::string kind_of(const fs::file_status& status) {
-    switch (status.type()) {
-        case fs::file_type::symlink: return "a link";
-        case fs::file_type::directory: return "a directory";
-        case fs::file_type::fifo: return "a FIFO";
-        case fs::file_type::block:
-        case fs::file_type::character: return "a device";
-        case fs::file_type::socket: return "a socket";
-        default: return "a file of another kind";
-    }
-}
-
 [[noreturn]] void fail_on(const std::string& what, const fs::path& path, const std::error_code& error) {
     fatal("cannot " + what + " " + path.string() + ": " + error.message());
 }
@@ -77,11 +64,9 @@ void refuse_a_station(const fs::path& dir) {
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string found = entry->path().filename().string();
         if (!station_file_name(found)) continue;
-        const fs::file_status own = entry->symlink_status(error);
-        if (fs::is_regular_file(own))
-            fatal(dir.string() + " already holds a station (" + upper(found) + "); it is left as it is");
-        fatal(dir.string() + " holds " + kind_of(own) + " named " + found +
-              ", where a station file goes; it is left as it is");
+        auto kind = entry_kind(entry->path().string());
+        if (!kind) fatal(dir.string() + " already holds a station (" + upper(found) + "); it is left as it is");
+        fatal(dir.string() + " holds " + *kind + " named " + found + ", where a station file goes; it is left as it is");
     }
     if (error) fail_on("read", dir, error);
 }
