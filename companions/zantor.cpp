@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
     return kad::run_main(argc, argv, [] {
         // Given its day, or without a terminal, ZANTOR serves a script, which is told of a refusal as of any
         // other failure. Started from the scheduling menu, a refusal or a failure sends the operator back there.
-        if (!kad::program_arguments().empty() || !kad::terminal_present()) return kad::zantor();
+        const bool from_menu = kad::program_arguments().empty() && kad::terminal_present();
+        kad::mark_run_from_menu(from_menu);  // for the run's programs that follow
+        if (!from_menu) return kad::zantor();
         int code = 0;
         if (!kad::station_step([&] { code = kad::zantor(); })) kad::run_program(kad::Command("MAIN 4"));
         return code;

@@ -5,7 +5,6 @@
 #include "data/station_files.h"
 #include "engine/pass.h"
 #include "platform/run_main.h"
-#include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/runner.h"
 #include "screen/station_refusal.h"
@@ -21,11 +20,10 @@ int main(int argc, char** argv) {
             auto engine = std::make_unique<Engine>();
             next = SCHPAS(*engine);
         };
-        // As in the driver: on a terminal a pass that cannot have the station, or fails on it (a damaged
+        // In a run chosen from the menu, a pass that cannot have the station, or fails on it (a damaged
         // file, a failed write), says why on the message line and hands the operator back to the scheduling
-        // menu; without one it ends the program for the script that started the run.
-        if (terminal_present()) station_step(pass);
-        else pass();
+        // menu; in a script's run it ends the program, which the script is told of.
+        run_step(pass);
         run_program(next);
         return 0;
     });

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/drives.h"
+#include "platform/durable_file.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/process.h"
@@ -74,12 +75,18 @@ bool copy_one(const std::string& from, const std::string& to) {
     struct stat a{}, b{};
     if (::stat(from.c_str(), &a) != 0) return false;
     if (::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return false;  // onto itself
+    if (entry_kind(to)) return false;  // a link, a directory or a FIFO under the target's name
     int in = open_plain(from, FileAccess::Read, OpenHow::Existing);
     if (in < 0) return false;
-    int out = open_plain(to, FileAccess::Write, OpenHow::Replace);
-    bool ok = out >= 0 && copy_all(in, out) == 0;
+    // Made afresh beside the target and renamed over it: a second name of another file that stands under
+    // the target's name (a backup archive's, on the same drive) is replaced, never written through.
+    const std::string scratch = to + ".$$$";
+    int out = create_fresh(scratch);
+    bool ok = out >= 0 && copy_all(in, out) == 0 && ::fsync(out) == 0;
     ::close(in);
     if (out >= 0 && ::close(out) != 0) ok = false;
+    if (ok) ok = replace_with(scratch, to) == 0;
+    if (!ok && out >= 0) ::unlink(scratch.c_str());
     return ok;
 }
 

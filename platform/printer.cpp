@@ -30,7 +30,7 @@ std::string real_path(const std::string& path) {
 // True when the printer file is what no printer may take: a backup archive anywhere, or in the station
 // (the current directory) one of its files (all named 11...) or the write mark (the only .MRK), by its
 // real name, so that another spelling or a link leading there is caught too, and by identity, so that a
-// second name of such a file is.
+// second name of such a file is; and any file that has a second name.
 bool guarded(const std::string& path) {
     std::string real = real_path(path);
     std::string leaf = real.substr(real.find_last_of('/') + 1);
@@ -40,6 +40,8 @@ bool guarded(const std::string& path) {
     bool in_station = ::stat(".", &here) == 0 && ::stat(dir.c_str(), &folder) == 0 && same_file(here, folder);
     if (in_station && (dos_match("11*", leaf) || dos_match("*.MRK", leaf))) return true;
     if (::stat(path.c_str(), &printer) != 0) return false;
+    // A plain file with a second name may be an archive on any drive, which no search here would find.
+    if (S_ISREG(printer.st_mode) && printer.st_nlink > 1) return true;
     for (const std::string& name : find_files("11*")) {
         struct stat st{};
         if (::stat(name.c_str(), &st) == 0 && same_file(st, printer)) return true;

@@ -5,6 +5,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/fms.h"
 #include "screen/forms_internal.h"
@@ -27,6 +28,9 @@ std::string failure_line(const Fatal& failure) {
 bool ends_only_the_step(const Fatal& failure) {
     return failure.code == ExitCode::Error && terminal_present();
 }
+
+// Carried from program to program of a run, as each starts the next in its place.
+constexpr const char* RunFromMenu = "KADENTRA_RUN_FROM_MENU";
 
 }  // namespace
 
@@ -53,6 +57,17 @@ bool station_step(const std::function<void()>& step) {
         msg_wait_esc_whole(failure_line(failure));
         return false;
     }
+}
+
+void mark_run_from_menu(bool from_menu) {
+    if (from_menu) env_set(RunFromMenu, "1");
+    else env_unset(RunFromMenu);
+}
+
+bool run_step(const std::function<void()>& step) {
+    if (terminal_present() && env_get(RunFromMenu) == "1") return station_step(step);
+    step();
+    return true;
 }
 
 }  // namespace kad

@@ -18,4 +18,12 @@ namespace kad {
 /// with what the step opened closed again.
 bool station_step(const std::function<void()>& step);
 
+/// Says whether the scheduling run that this program starts is the operator's, chosen from the menu on a
+/// terminal, or a script's; the run's programs that follow learn it from run_step.
+void mark_run_from_menu(bool from_menu);
+/// Runs the work of a program of a scheduling run: as a station step in a run that the operator chose from
+/// the menu, so that a failure is read and the operator handed back to the menu (false then); otherwise as
+/// it stands, a failure ending the program for the script that started the run.
+bool run_step(const std::function<void()>& step);
+
 }  // namespace kad

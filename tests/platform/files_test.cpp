@@ -288,6 +288,7 @@ TEST(Opener, ThePrinterIsADeviceOrAFileButNeverAStationFileTheMarkOrAnArchive) {
     std::ofstream("drive/KDNT-FM.ARC") << "archive";
     fs::create_symlink("11LP.DAT", "prn.lnk");
     fs::create_hard_link("11LP.DAT", "second");
+    fs::create_hard_link("drive/KDNT-FM.ARC", "archive.out");  // a second name of an archive, outside the station
     ASSERT_EQ(::mkfifo("unread", 0644), 0);
     struct Row {
         const char* printer;
@@ -295,7 +296,7 @@ TEST(Opener, ThePrinterIsADeviceOrAFileButNeverAStationFileTheMarkOrAnArchive) {
     } rows[] = {
         {"printer.out", 0}, {"/dev/null", 0}, {"11LP.DAT", GuardedFile}, {"11lp.dat", GuardedFile},
         {"prn.lnk", GuardedFile}, {"second", GuardedFile}, {"WRITING.MRK", GuardedFile}, {"11NEW.DAT", GuardedFile},
-        {"drive/KDNT-FM.ARC", GuardedFile}, {"drive/other.arc", GuardedFile},
+        {"drive/KDNT-FM.ARC", GuardedFile}, {"drive/other.arc", GuardedFile}, {"archive.out", GuardedFile},
         {"unread", ENXIO},  // a FIFO that no one reads is refused at once
     };
     for (const Row& row : rows) {

@@ -175,6 +175,13 @@ TEST_F(Services, CopyAndCommandOutputNeverGoThroughALinkNorIntoAFifo) {
     EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:LINKED.PRN"), 1);
     EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:PIPE.PRN"), 1);
     EXPECT_EQ(read_file(path("11LP.DAT")), "station");
+    // A second name of the drive's archive under the target's name is replaced, the archive left whole.
+    write_file(path("floppy/KDNT-FM.ARC"), "archive");
+    fs::create_hard_link(path("floppy/KDNT-FM.ARC"), path("floppy/SECOND.PRN"));
+    EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:SECOND.PRN"), 0);
+    EXPECT_EQ(read_file(path("floppy/SECOND.PRN")), "report one\r\n");
+    EXPECT_EQ(read_file(path("floppy/KDNT-FM.ARC")), "archive");
+    EXPECT_FALSE(fs::exists(path("floppy/SECOND.PRN.$$$")));
     // Output made afresh over a link replaces the link, never what it leads to; added to, it is refused.
     fs::create_symlink("11LP.DAT", path("ranvok.lst"));
     EXPECT_EQ(command_processor("pkxarc/v A:*.ARC >ranvok.lst"), 0);

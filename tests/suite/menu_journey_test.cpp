@@ -234,5 +234,21 @@ TEST(MenuJourney, AnErrorOnTheWayShowsItsLineAndBringsTheOperatorBackToTheMenuCh
     }
 }
 
+// A run given its day is a script's, even on a terminal: a failure in its pass ends at the shell, told by
+// the exit code, and does not send a script into the menu.
+TEST(MenuJourney, ARunGivenItsDayEndsOnAFailureOfItsPassForTheScriptThatStartedIt) {
+    if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    const std::string bin = KADENTRA_BIN_DIR;
+    make_sample(bin);
+    const fs::path script = dir.path() / "schedule.sh";
+    std::ofstream(script) << "exec '" << bin << "/ZANTOR' 2027-03-16\n";
+    fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+    Pane pane(dir.path(), dir.path() / "station", script.string(), "export KADENTRA_FAIL_AT_WRITE=MURZEL:3:ENOSPC");
+    EXPECT_EQ(pane.exit_line(), "EXIT=1") << pane.screen();
+    EXPECT_NE(pane.screen().find("MURZEL: cannot write 11LP.DAT: No space left on device"), std::string::npos)
+        << pane.screen();
+}
+
 }  // namespace
 }  // namespace kad
