@@ -24,7 +24,7 @@ constexpr char ESC = 0x1B, FORM_FEED = 0x0C;
 /// The file's text without printer control: an escape and the byte after it go, other control bytes go,
 /// a form feed starts a new page with a rule; a '+' line that carries control codes (how the reports send
 /// their printer strings) is dropped whole, as is any line that held nothing but control.
-std::string printable_text(const std::string& raw) {
+std::string report_text(const std::string& raw) {
     std::string out, line;
     bool had_control = false;
     auto end_line = [&] {
@@ -130,7 +130,7 @@ int view(const std::string& name) {
         std::fprintf(stderr, "VIEW: cannot read %s\n", name.c_str());
         return 1;
     }
-    std::string text = printable_text(*content);
+    std::string text = report_text(*content);
     std::string note;
     Pager pager = choose_pager(note);
     if (!note.empty()) {
@@ -151,11 +151,14 @@ int view(const std::string& name) {
     }
     if (own.empty()) return without_pager(text, "no room for the pager's copy of " + name);
     fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
+    std::error_code ec;
     std::string shown = (own / (fs::path(path).stem().string() + ".txt")).string();
-    [[maybe_unused]] int error = write_fresh_file(shown, text, false);
+    if (int error = write_fresh_file(shown, text, false)) {
+        fs::remove_all(own, ec);
+        return without_pager(text, "cannot write the pager's copy of " + name + ": " + file_error_text(error));
+    }
     pager.args.push_back(shown);
     ChildResult r = run_and_wait(pager.program, pager.args);
-    std::error_code ec;
     fs::remove_all(own, ec);
     if (!r.started) {
         std::fprintf(stderr, "VIEW: the pager %s could not be started\n", pager.program.c_str());
