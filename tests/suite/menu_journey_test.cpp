@@ -239,10 +239,9 @@ TEST(MenuJourney, AnErrorOnTheWayShowsItsLineAndBringsTheOperatorBackToTheMenuCh
 TEST(MenuJourney, ARunGivenItsDayEndsOnAFailureOfItsPassForTheScriptThatStartedIt) {
     if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
-    const std::string bin = KADENTRA_BIN_DIR;
-    make_sample(bin);
+    make_sample(KADENTRA_BIN_DIR);
     const fs::path script = dir.path() / "schedule.sh";
-    std::ofstream(script) << "exec '" << bin << "/ZANTOR' 2027-03-16\n";
+    std::ofstream(script) << "exec '" << KADENTRA_BIN_DIR << "/ZANTOR' 2027-03-16\n";
     fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
     Pane pane(dir.path(), dir.path() / "station", script.string(), "export KADENTRA_FAIL_AT_WRITE=MURZEL:3:ENOSPC");
     EXPECT_EQ(pane.exit_line(), "EXIT=1") << pane.screen();
