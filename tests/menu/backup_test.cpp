@@ -367,28 +367,23 @@ TEST_F(Backup, ANameThatHoldsNoFileIsSaidWholeAndChangesNothing) {
     fs::remove("11TA.DAT");
     fs::rename("11TA.OLD", "11TA.DAT");
 
-    // A directory as the write mark: the restore says what to remove, the name's full stop kept.
+    // The quick restore refused with the line whole, a name's full stop kept, and the station as it was.
     fs::resize_file("11TUNE.DAT", 84);  // a restore that went through would mend it
     const auto cut = station_bytes();
+    auto refused = [&](const std::string& line) {
+        key_clear_queue();
+        type("3");
+        EXPECT_THROW(run(), Fatal);
+        EXPECT_NE(message().find(line + " - Press Escape (Esc)"), std::string::npos) << message();
+        EXPECT_EQ(differing(station_bytes(), cut), "");
+    };
+    // A directory as the write mark: the restore says what to remove.
     fs::create_directory(WRITE_MARK);
-    key_clear_queue();
-    type("3");
-    EXPECT_THROW(run(), Fatal);
-    EXPECT_NE(message().find("NOT RESTORED: remove WRITING.MRK, which is not a file - Press Escape (Esc)"),
-              std::string::npos)
-        << message();
-    EXPECT_EQ(differing(station_bytes(), cut), "");
+    refused("NOT RESTORED: remove WRITING.MRK, which is not a file");
     fs::remove(WRITE_MARK);
-
-    // An archive whose name no station has is quoted whole.
+    // An archive whose name no station has.
     fs::rename(archive, drive / "K#AA.ARC");
-    key_clear_queue();
-    type("3");
-    EXPECT_THROW(run(), Fatal);
-    EXPECT_NE(message().find("The archive \"K#AA.ARC\" has a name that no station has - Press Escape (Esc)"),
-              std::string::npos)
-        << message();
-    EXPECT_EQ(differing(station_bytes(), cut), "");
+    refused("The archive \"K#AA.ARC\" has a name that no station has");
 }
 
 TEST(BackupName, CallLettersAndBand) {
