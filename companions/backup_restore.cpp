@@ -125,6 +125,11 @@ int restore(const std::vector<std::string>& args) {
     if (!refused) refused = wanted_members(args, contents, station, wanted);
     if (refused) return fail(refused->code, refused->why);
 
+    // A mark that no restore can take over must go first, and only the operator may remove it.
+    if (auto what = restore_mark_in_the_way())
+        return fail(arc::MarkNotAFile, resolve_name(WRITE_MARK) + " in the station is " + *what +
+                                           ", not a file: remove it, then restore");
+
     // Held for the whole restore: the editor holds the song file alone while it works.
     if (file_exists("11TUNE.DAT") && !file_open(TUNE_UNIT, "11TUNE.DAT", TUNE_RECORD, OpenHow::Existing, Sharing::Exclusive))
         return fail(arc::SongsHeld, "another program is using the song file");

@@ -4,7 +4,8 @@
 //
 // Every station file of the current directory goes into STATION.ARC on the drive: each name that
 // data/station_names.h gives (the data files, the run work file, the fonts, the reconciliation table, the
-// run options and the recycle files), and nothing else. The files are held for this program alone while
+// run options and the recycle files), and nothing else; anything but a plain file under one of those names
+// is refused, as the station would not be whole without it. The files are held for this program alone while
 // they are read, the song file first, as the editor and a run hold it: while another program has any of
 // them open, it may be in the middle of a save, and the backup is refused. The archive that was there is
 // replaced only once the new one is complete, synced and passes the restore's check, so a full or
@@ -64,13 +65,24 @@ int backup(const std::vector<std::string>& args) {
     // A half-written station would replace the last good backup with its damage.
     if (auto interrupted = station_interruption()) return fail(arc::StationUnread, *interrupted);
 
+    const std::string target = resolve_name(station + ".ARC", *drive);
+    const bool kept = std::filesystem::exists(target, ec);
+    const std::string outcome = kept ? "; the last backup is kept" : "; no backup was taken";
     // Each station file once, as the programs open it. A file whose name differs from it only in case (a
     // copy that a file manager made) is no station file: an archive that named the file twice would be
-    // refused by the restore.
+    // refused by the restore. A link, a FIFO or a directory under a station file's name is no file to back
+    // up, yet the station is not whole without it: an archive that left it out would restore a station
+    // without that file.
     std::vector<std::string> names, left_out;
-    for (const std::string& name : find_files("11*")) {
+    for (const std::string& name : find_entries("11*")) {
         if (!station_file_name(name)) continue;
-        (resolve_name(arc::upper(name)) == name ? names : left_out).push_back(name);
+        if (resolve_name(arc::upper(name)) != name) {
+            left_out.push_back(name);
+        } else if (auto what = entry_kind(name)) {
+            return fail(arc::StationUnread, name + " is " + *what + ", not a file" + outcome);
+        } else {
+            names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
     if (names.empty()) return fail(arc::StationUnread, "there are no station files here");
@@ -98,11 +110,8 @@ int backup(const std::vector<std::string>& args) {
     }
     std::vector<Byte> archive = arc::encode(members);
 
-    std::string target = resolve_name(station + ".ARC", *drive);
     std::string scratch = *drive + "/" + station + ".$$$";
     auto free = drive_free_space(args[1][0]);
-    const bool kept = std::filesystem::exists(target, ec);
-    const std::string outcome = kept ? "; the last backup is kept" : "; no backup was taken";
     const std::string full = "drive " + arc::upper(args[1]) + ": is full";
     if (free && *free < archive.size())
         return fail(arc::DriveFull, full + " (room for " + std::to_string(*free) + " bytes, the backup needs " +

@@ -48,6 +48,8 @@ enum Result : int {
     ReplaceFailed = 10,///< a station file could not be replaced, and none was
     PartlyRestored = 11,///< some station files were replaced before one could not be: the rest are as they were
     NotAFile = 12,     ///< the archive's name on the drive is taken by a directory or another thing that is no file
+    MarkNotAFile = 13, ///< the write mark's name in the station is taken by a directory or another thing that
+                       ///< the restore cannot remove: the operator must remove it first
 };
 
 }  // namespace arc

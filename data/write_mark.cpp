@@ -149,6 +149,8 @@ std::optional<std::string> mark_restore(const std::vector<std::string>& scratch)
     return std::nullopt;
 }
 
+std::optional<std::string> restore_mark_in_the_way() { return mark_in_the_way(WRITE_MARK); }
+
 void unmark_restore(RestoreEnd end, const std::optional<std::string>& taken_over, const std::string& error) {
     // A mark that cannot be rewritten (a full disk) still refuses the station, which is what counts.
     if (end == RestoreEnd::CutShort) {

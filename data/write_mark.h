@@ -39,6 +39,9 @@ void station_write(const std::function<void()>& work);
 /// The restore's mark: taken over from an interrupted program if there is one, and naming the scratch
 /// files that the restore writes beside the station files. Returns the text of the mark taken over.
 std::optional<std::string> mark_restore(const std::vector<std::string>& scratch);
+/// What stands under the mark's name when a restore cannot take it over (a directory, a device), in words;
+/// nothing when it can.
+std::optional<std::string> restore_mark_in_the_way();
 /// How a restore ended, for its mark.
 enum class RestoreEnd {
     Restored,        ///< every file is back: the mark goes

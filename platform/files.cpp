@@ -438,22 +438,28 @@ bool dos_match(std::string_view pattern, std::string_view name) {
     return part_match(pb, nb) && part_match(pe, ne);
 }
 
-std::vector<std::string> find_files(std::string_view pattern, std::string_view dir) {
+std::vector<std::string> find_entries(std::string_view pattern, std::string_view dir) {
     std::vector<std::string> names;
-    std::string folder(dir.empty() ? "." : dir);
-    DIR* d = ::opendir(folder.c_str());
+    DIR* d = ::opendir(dir.empty() ? "." : std::string(dir).c_str());
     if (!d) {
         last_error = errno;
         return names;
     }
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
-        if (!is_8_3_name(n) || !dos_match(pattern, n)) continue;
-        struct stat st{};
-        std::string path = folder + "/" + e->d_name;
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(n);
+        if (is_8_3_name(n) && dos_match(pattern, n)) names.emplace_back(n);
     }
     ::closedir(d);
+    return names;
+}
+
+std::vector<std::string> find_files(std::string_view pattern, std::string_view dir) {
+    std::vector<std::string> names;
+    const std::string folder(dir.empty() ? "." : dir);
+    for (std::string& name : find_entries(pattern, folder)) {
+        struct stat st{};
+        if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(std::move(name));
+    }
     return names;
 }
 

@@ -96,6 +96,9 @@ int file_delete(std::string_view name);
 /// Names of the plain files of `dir` that are valid 8.3 names and match the DOS pattern ('*' and '?'),
 /// without regard to case, in directory order.
 std::vector<std::string> find_files(std::string_view pattern, std::string_view dir = ".");
+/// Names of every entry of `dir` that is a valid 8.3 name and matches the DOS pattern, whatever it is (a
+/// link, a FIFO, a directory), in directory order: nothing is followed or opened.
+std::vector<std::string> find_entries(std::string_view pattern, std::string_view dir = ".");
 /// True when the pattern ("*.PRN", "11TUNE.DAT") matches the name as DOS would, without regard to case.
 bool dos_match(std::string_view pattern, std::string_view name);
 /// True for a name DOS could hold: up to eight characters, optionally a dot and up to three, no blank or wildcard.

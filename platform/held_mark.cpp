@@ -151,6 +151,12 @@ MarkResult mark_take(std::string_view name, std::string_view text, bool take_lef
     }
 }
 
+std::optional<std::string> mark_in_the_way(std::string_view name) {
+    const std::string path = resolve_name(name);
+    if (removable(path)) return std::nullopt;
+    return entry_kind(path);
+}
+
 int mark_rewrite(std::string_view text) {
     return held_fd < 0 ? 0 : write_text(held_fd, text);
 }

@@ -29,6 +29,9 @@ struct MarkResult {
 /// file under the name (a link, a FIFO, a directory) is never written through: it reads as left behind by
 /// a program it cannot name; one who takes a left mark over removes a link or FIFO there and marks afresh.
 MarkResult mark_take(std::string_view name, std::string_view text, bool take_left);
+/// What stands under the name that a taker of a left mark cannot remove (a directory, a device, a socket),
+/// in words (entry_kind); nothing when the mark can be taken.
+std::optional<std::string> mark_in_the_way(std::string_view name);
 /// Replaces the text of the mark this process holds, synced; 0 or the errno, the text then as it was when
 /// nothing could be written.
 int mark_rewrite(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "data/station_files.h"
 #include "data/station_names.h"
+#include "data/write_mark.h"
 #include "platform/command.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -45,6 +46,7 @@ std::string tool_failure(int code, Tool tool) {
     case arc::ReplaceFailed: return "a station file cannot be replaced";
     case arc::PartlyRestored: return "not all files replaced; restore every file";
     case arc::NotAFile: return "the archive on the drive is not a file";
+    case arc::MarkNotAFile: return "remove " + std::string(WRITE_MARK) + ", which is not a file";
     case CommandNotFound: return "the archive tool is missing";
     default: return "the archive tool failed (" + std::to_string(code) + ")";
     }
@@ -61,7 +63,7 @@ void set_backup_date(SETUP_RECORD& setup) {
 void run_backup(const CommandLine& command) {
     std::string station = backup_station_name(SETUP);
     if (!archive_station_name(station)) {
-        msg_wait_esc("BACKUP FAILED: \"" + station + "\" cannot name an archive");
+        msg_wait_esc_whole("BACKUP FAILED: \"" + station + "\" cannot name an archive");
         return;
     }
     OPLP();
@@ -187,8 +189,9 @@ std::string quick_restore_archive() {
 std::optional<Command> run_restore(const CommandLine& command) {
     int result = command_processor(command);
     if (result == 0) return AFTER_RESTORE;
-    msg_wait_esc((result == arc::PartlyRestored ? "PARTLY RESTORED: " : "NOT RESTORED: ") +
-                 tool_failure(result, Tool::Restore));
+    // Whole: a line may name a file, whose full stop must not end it.
+    msg_wait_esc_whole((result == arc::PartlyRestored ? "PARTLY RESTORED: " : "NOT RESTORED: ") +
+                       tool_failure(result, Tool::Restore));
     return std::nullopt;
 }
 
@@ -200,7 +203,7 @@ std::optional<Command> quick_restore() {
         return std::nullopt;
     }
     if (!archive_station_name(station)) {
-        msg_wait_esc("The archive \"" + archive + "\" has a name that no station has");
+        msg_wait_esc_whole("The archive \"" + archive + "\" has a name that no station has");
         return std::nullopt;
     }
     msg_show("Restoring; please wait.");

@@ -1,6 +1,8 @@
 // Backup and restore through the menu and the archive tools: the same bytes come back, and a damaged
 // archive, an unsafe member name, a full or read-only drive or a held song file change nothing.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -346,6 +348,42 @@ TEST_F(Backup, ARestoreThatReplacedSomeFilesAndNotOthersSaysSo) {
     EXPECT_EQ(run(), "PELMIX MAIN") << message();
     EXPECT_EQ(differing(station_bytes(), backed_up), "");
     EXPECT_FALSE(fs::exists(WRITE_MARK));
+}
+
+TEST_F(Backup, ANameThatHoldsNoFileIsSaidWholeAndChangesNothing) {
+    const fs::path archive = quick_backup();
+    const std::string last = bytes_of(archive);
+
+    // A FIFO under a station file's name: the backup names it, and the last archive stays.
+    fs::rename("11TA.DAT", "11TA.OLD");
+    ASSERT_EQ(::mkfifo("11TA.DAT", 0644), 0);
+    key_clear_queue();
+    type("1");
+    EXPECT_THROW(run(), Fatal);  // the failure waits for Esc
+    EXPECT_NE(message().find("BACKUP FAILED: a station file cannot be read; date kept - Press Escape (Esc)"),
+              std::string::npos)
+        << message();
+    EXPECT_EQ(bytes_of(archive), last);
+    fs::remove("11TA.DAT");
+    fs::rename("11TA.OLD", "11TA.DAT");
+
+    // The quick restore refused with the line whole, a name's full stop kept, and the station as it was.
+    fs::resize_file("11TUNE.DAT", 84);  // a restore that went through would mend it
+    const auto cut = station_bytes();
+    auto refused = [&](const std::string& line) {
+        key_clear_queue();
+        type("3");
+        EXPECT_THROW(run(), Fatal);
+        EXPECT_NE(message().find(line + " - Press Escape (Esc)"), std::string::npos) << message();
+        EXPECT_EQ(differing(station_bytes(), cut), "");
+    };
+    // A directory as the write mark: the restore says what to remove.
+    fs::create_directory(WRITE_MARK);
+    refused("NOT RESTORED: remove WRITING.MRK, which is not a file");
+    fs::remove(WRITE_MARK);
+    // An archive whose name no station has.
+    fs::rename(archive, drive / "K#AA.ARC");
+    refused("The archive \"K#AA.ARC\" has a name that no station has");
 }
 
 TEST(BackupName, CallLettersAndBand) {

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path BIN = KADENTRA_BIN_DIR;
-constexpr int DRIVE_FULL = 3, STATION_HELD = 8, NOT_A_FILE = 12;
+constexpr int DRIVE_FULL = 3, STATION_UNREAD = 4, STATION_HELD = 8, NOT_A_FILE = 12, MARK_NOT_A_FILE = 13;
 
 /// The sample station in station/ and an empty diskette in drive/, which drive A names.
 class ArchiveTools : public ::testing::Test {
@@ -151,6 +151,49 @@ TEST_F(ArchiveTools, AnArchiveThatIsNoFileIsNamedAndNothingIsRestored) {
                   std::string::npos)
             << end.out;
         EXPECT_EQ(differing(files_in(station), before), "");
+    }
+}
+
+TEST_F(ArchiveTools, AStationNameOrTheMarkHoldingNoFileIsNamedAndChangesNothing) {
+    ASSERT_EQ(backup().code, 0);
+    const fs::path aside = dir.path() / "aside";
+    struct Row {
+        const char* name;
+        const char* what;
+        void (*plant)(const fs::path&);
+        const char* program;
+        int code;
+        const char* says;
+    } rows[] = {
+        // A backup without the entry would restore a station that lacks the file.
+        {"11TA.DAT", "a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "kdnbkp",
+         STATION_UNREAD, "kdnbkp: 11TA.DAT is a FIFO, not a file; the last backup is kept\n"},
+        {"11TA.DAT", "a directory", [](const fs::path& at) { fs::create_directory(at); }, "kdnbkp", STATION_UNREAD,
+         "kdnbkp: 11TA.DAT is a directory, not a file; the last backup is kept\n"},
+        {"11TA.DAT", "a dangling link", [](const fs::path& at) { fs::create_symlink("11TA.OLD", at); }, "kdnbkp",
+         STATION_UNREAD, "kdnbkp: 11TA.DAT is a link, not a file; the last backup is kept\n"},
+        {"11RECYCA.DAT", "a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "kdnbkp",
+         STATION_UNREAD, "kdnbkp: 11RECYCA.DAT is a FIFO, not a file; the last backup is kept\n"},
+        // A mark the restore cannot take over: the operator is told what to remove.
+        {"WRITING.MRK", "a directory", [](const fs::path& at) { fs::create_directory(at); }, "RANVOK",
+         MARK_NOT_A_FILE,
+         "RANVOK: WRITING.MRK in the station is a directory, not a file: remove it, then restore; nothing was "
+         "restored\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " as " + row.what);
+        const fs::path at = station / row.name;
+        if (fs::exists(at)) fs::rename(at, aside);
+        row.plant(at);
+        const auto station_before = tree_of(station), drive_before = tree_of(drive);
+        ChildEnd end = std::string(row.program) == "kdnbkp" ? backup() : tool({"RANVOK", "A", "KDNT-FM"});
+        EXPECT_FALSE(end.timed_out);
+        EXPECT_EQ(end.code, row.code) << end.out;
+        EXPECT_EQ(end.out, row.says);
+        EXPECT_EQ(tree_of(station), station_before);
+        EXPECT_EQ(tree_of(drive), drive_before) << "the last archive is kept, and no scratch file is left";
+        fs::remove(at);
+        if (fs::exists(aside)) fs::rename(aside, at);
     }
 }
 

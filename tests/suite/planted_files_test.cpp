@@ -98,7 +98,8 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
         {"ranvok.lst", {"MAIN"}, {"12\r", "4\r", ESC, "A\r", F6, ESC, ESC, "0\r"}, true,
          "its listing is not a plain file"},
         {"WRITING.MRK", {"VOSKAT"}, {ESC}, true, "a program was interrupted writing"},
-        {"WRITING.MRK", {"RANVOK", "A", "KDNT-FM"}, {}, true, "cannot write WRITING.MRK: not a plain file"},
+        {"WRITING.MRK", {"RANVOK", "A", "KDNT-FM"}, {}, true,
+         "WRITING.MRK in the station is a directory, not a file: remove it, then restore"},
         {"TEMP01.DAT", {"ZANTOR", "2027-01-07"}, {}, false, "cannot create TEMP01.DAT: not a plain file"},
         // The run's first print file, its log.
         {"04A00001.PRN", {"ZANTOR", "2027-01-07"}, {}, false,
