@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,6 +139,13 @@ class EnginePane {
     TmuxPane pane_;
 };
 
+/// Waits until the pane shows a log line of any hour after 12M, by which the first hour has been scheduled:
+/// a fast pass can scroll one hour's lines past between two looks at the screen, but not all of them.
+bool wait_past_first_hour(const TmuxPane& pane) {
+    static const std::regex later_hour(R"( HOUR (( [1-9]|1[01])[AP]|12N) )");
+    return TmuxPane::wait([&] { return std::regex_search(pane.screen(), later_hour); }, 60);
+}
+
 bool have_tmux() { return std::system("command -v tmux > /dev/null") == 0; }
 
 /// Songs the schedule ring holds for the run's day.
@@ -163,7 +171,7 @@ std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 TEST_F(InterruptedPass, CtrlCEndsThePassInOrderAndStartsTheMainMenu) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     EnginePane p(dir.path(), station, quoted(programs / "MURZEL"), "kad-engine-break");
-    ASSERT_TRUE(p.pane().wait_for(" HOUR  1A ", 60)) << p.pane().screen();  // hour 12M is scheduled
+    ASSERT_TRUE(wait_past_first_hour(p.pane())) << p.pane().screen();
     p.pane().keys("C-c");
     EXPECT_EQ(p.exit_line(), "EXIT=0");
     EXPECT_NE(p.pane().screen().find("PROGRAM INTERRUPTED AT YOUR REQUEST"), std::string::npos) << p.pane().screen();
@@ -197,7 +205,7 @@ TEST_F(InterruptedPass, SigtermAndSighupEndThePassInOrderAndStartNothing) {
         fs::current_path(dir.path());
         {
             EnginePane p(here, here / "station", quoted(programs / "MURZEL"), "kad-engine-signal");
-            ASSERT_TRUE(p.pane().wait_for(" HOUR  1A ", 60)) << p.pane().screen();
+            ASSERT_TRUE(wait_past_first_hour(p.pane())) << p.pane().screen();
             ASSERT_EQ(::kill(p.pid(), c.signal), 0);
             EXPECT_EQ(p.exit_line(), c.exit);
             const std::string screen = p.pane().screen();

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "companions/archive/arc_archive.h"
 #include "tests/support/child_program.h"
 #include "tests/support/file_takes.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +37,7 @@ struct Writer {
     std::vector<std::string> keys;    ///< typed one after another, each once the program waits for a key
     bool keeps_station;               ///< the program changes no station file when it goes well
     const char* refusal;              ///< what it says of a directory under the name
+    bool backs_up = false;            ///< the program writes the archive anew over a mere name
 };
 
 const char* shown(Plant p) {
@@ -47,6 +51,9 @@ const char* shown(Plant p) {
     return "";
 }
 
+/// True when what is planted is a mere name, which a fresh file may take over: a link or a second name.
+bool mere_name(Plant p) { return p == Plant::LinkIn || p == Plant::LinkOut || p == Plant::SecondName; }
+
 /// True once the child has read every key typed and sleeps, twice in a row; false after a while.
 bool settled(const ChildProgram& child) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -59,6 +66,21 @@ bool settled(const ChildProgram& child) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+/// True when both archives are sound and hold the same members, by name and content, in the same order.
+/// Their dates are left out: a backup dates each member by its file's last write, and a restore dates the
+/// files it writes by the time it writes them.
+bool same_members(const std::string& a, const std::string& b) {
+    const auto bytes = [](const std::string& s) {
+        return std::span(reinterpret_cast<const Byte*>(s.data()), s.size());
+    };
+    const arc::Contents x = arc::decode(bytes(a)), y = arc::decode(bytes(b));
+    const auto same = [](const arc::Member& m, const arc::Member& n) {
+        return m.name == n.name && m.content == n.content;
+    };
+    return x.fault.empty() && y.fault.empty() &&
+           std::equal(x.members.begin(), x.members.end(), y.members.begin(), y.members.end(), same);
 }
 
 /// The files of a directory that are plain files, by name (a planted FIFO is never read).
@@ -93,7 +115,7 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
     const std::string F6 = "\x1b[17~", ESC = "\x1b";
     const Writer writers[] = {
         {"11LP.DAT.$$$", {"RANVOK", "A", "KDNT-FM"}, {}, true, "cannot write 11LP.DAT.$$$: not a plain file"},
-        {"backup/KDNT-FM.$$$", {"kdnbkp", "KDNT-FM", "A"}, {}, true, "KDNT-FM.$$$: not a plain file"},
+        {"backup/KDNT-FM.$$$", {"kdnbkp", "KDNT-FM", "A"}, {}, true, "KDNT-FM.$$$: not a plain file", true},
         // The restore's listing: backup menu, choose files to restore from drive A, then back out.
         {"ranvok.lst", {"MAIN"}, {"12\r", "4\r", ESC, "A\r", F6, ESC, ESC, "0\r"}, true,
          "its listing is not a plain file"},
@@ -105,7 +127,8 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
         {"04A00001.PRN", {"ZANTOR", "2027-01-07"}, {}, false,
          "cannot create print file 04A00001.PRN: not a plain file"},
     };
-    const auto archive = read_file(drive / "KDNT-FM.ARC");
+    const auto first_archive = read_file(drive / "KDNT-FM.ARC");
+    auto archive = first_archive;  // as the last backup left it
     for (const Writer& w : writers) {
         for (Plant plant : {Plant::LinkIn, Plant::LinkOut, Plant::SecondName, Plant::Fifo, Plant::Directory}) {
             SCOPED_TRACE(std::string(w.argv[0]) + " writing " + w.name + " over " + shown(plant));
@@ -133,7 +156,15 @@ TEST(PlantedFiles, NoProgramWritesThroughOrWaitsOnAnythingButAPlainFileUnderItsN
             }
             if (fs::exists(fs::symlink_status(at))) fs::remove_all(at);
             EXPECT_FALSE(fs::exists(outside / "victim")) << "written outside";
-            EXPECT_EQ(read_file(drive / "KDNT-FM.ARC"), archive);
+            const auto archive_now = read_file(drive / "KDNT-FM.ARC");
+            if (w.backs_up && mere_name(plant)) {
+                // The backup goes well: its scratch file takes the name over.
+                EXPECT_EQ(end.code, 0) << end.out << end.err;
+                EXPECT_TRUE(same_members(archive_now, first_archive)) << "the backup holds other members";
+                archive = archive_now;
+            } else {
+                EXPECT_TRUE(archive_now == archive) << "the archive was written";
+            }
             auto after = station_files(station);
             EXPECT_EQ(after["11FONTS.DAT"], before.at("11FONTS.DAT"));
             if (w.keeps_station) {
