@@ -153,7 +153,7 @@ int view(const std::string& name) {
     fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
     std::error_code ec;
     std::string shown = (own / (fs::path(path).stem().string() + ".txt")).string();
-    if (int error = write_fresh_file(shown, text, false)) {
+    if (int error = write_fresh_file(shown, text, Sync::No)) {
         fs::remove_all(own, ec);
         return without_pager(text, "cannot write the pager's copy of " + name + ": " + file_error_text(error));
     }

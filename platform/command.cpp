@@ -59,9 +59,8 @@ std::vector<std::string> source_files(const std::string& word, bool plain) {
     auto local = local_path(word);
     if (!local) return {};
     std::string path = *local;
-    auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string dir = directory_of(path);
+    std::string leaf = path.substr(path.find_last_of('/') + 1);  // the whole of a bare name
     std::vector<std::string> files;
     if (leaf.find_first_of("*?") != std::string::npos) {
         for (const auto& name : find_files(leaf, dir)) files.push_back(dir == "." ? name : dir + "/" + name);

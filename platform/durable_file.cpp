@@ -12,7 +12,7 @@ namespace kad {
 
 int write_synced(const std::string& scratch, std::span<const Byte> bytes) {
     if (int error = mark_step()) return error;
-    return write_fresh_file(scratch, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), true);
+    return write_fresh_file(scratch, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), Sync::Yes);
 }
 
 int replace_with(const std::string& scratch, const std::string& target) {

@@ -483,11 +483,11 @@ int create_fresh(const std::string& path) {
     return fd < 0 ? refuse(errno) : fd;
 }
 
-int write_fresh_file(const std::string& path, std::string_view bytes, bool synced) {
+int write_fresh_file(const std::string& path, std::string_view bytes, Sync sync) {
     int fd = create_fresh(path);
     if (fd < 0) return last_error;
     int error = write_all(fd, bytes);
-    if (error == 0 && synced && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && sync == Sync::Yes && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) ::unlink(path.c_str());
     return error;
@@ -539,10 +539,13 @@ int copy_all(int in, int out) {
     }
 }
 
-void sync_directory_of(const std::string& path) {
+std::string directory_of(const std::string& path) {
     auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void sync_directory_of(const std::string& path) {
+    int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);

@@ -126,9 +126,11 @@ int open_plain(const std::string& path, FileAccess access, OpenHow how);
 /// the name (a stale scratch file) is removed first, the link itself and never what it leads to, and
 /// anything else there is refused (NotPlainFile). The descriptor, or -1 with last_file_error() set.
 int create_fresh(const std::string& path);
-/// Writes `bytes` into a file made afresh at `path` (create_fresh), synced first when `synced`; 0 or the
-/// errno. A failed write removes the file.
-int write_fresh_file(const std::string& path, std::string_view bytes, bool synced);
+/// Whether a file's bytes are on the disk before it is closed: a file that is renamed over another must be.
+enum class Sync { No, Yes };
+/// Writes `bytes` into a file made afresh at `path` (create_fresh), synced first when `sync` says so; 0 or
+/// the errno. A failed write removes the file.
+int write_fresh_file(const std::string& path, std::string_view bytes, Sync sync);
 /// The whole of the plain file at `path`; nothing when it cannot be read, and last_file_error() says why.
 std::optional<std::string> read_plain_file(const std::string& path);
 /// Writes all of `bytes` at the descriptor's place, or at byte `at` when it is not negative; 0, or the errno
@@ -137,6 +139,8 @@ std::optional<std::string> read_plain_file(const std::string& path);
 int write_all(int fd, std::string_view bytes, long long at = -1, std::size_t* written = nullptr);
 /// Copies the rest of `in` to `out`; 0 or the errno.
 int copy_all(int in, int out);
+/// The directory part of `path`: "." for a bare name, "/" for a name at the root.
+std::string directory_of(const std::string& path);
 /// Syncs the directory that holds `path`, so that a name made or renamed there survives a power cut.
 void sync_directory_of(const std::string& path);
 /// True for the errnos of a write that found no room: a full disk, a full quota or the file-size limit.

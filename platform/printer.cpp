@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,10 +20,8 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 std::string real_path(const std::string& path) {
     char real[PATH_MAX];
     if (::realpath(path.c_str(), real)) return real;
-    auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-    return ::realpath(dir.c_str(), real) ? std::string(real) + "/" + leaf : path;
+    std::string leaf = path.substr(path.find_last_of('/') + 1);  // the whole of a bare name
+    return ::realpath(directory_of(path).c_str(), real) ? std::string(real) + "/" + leaf : path;
 }
 
 // True when the printer file is what no printer may take: a backup archive anywhere, or in the station
@@ -36,19 +33,17 @@ bool guarded(const std::string& path) {
     std::string leaf = real.substr(real.find_last_of('/') + 1);
     if (dos_match("*.ARC", leaf)) return true;
     struct stat here{}, folder{}, printer{};
-    std::string dir = real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1));
+    std::string dir = directory_of(real);
     bool in_station = ::stat(".", &here) == 0 && ::stat(dir.c_str(), &folder) == 0 && same_file(here, folder);
     if (in_station && (dos_match("11*", leaf) || dos_match("*.MRK", leaf))) return true;
     if (::stat(path.c_str(), &printer) != 0) return false;
     // A plain file with a second name may be an archive on any drive, which no search here would find.
     if (S_ISREG(printer.st_mode) && printer.st_nlink > 1) return true;
-    for (const std::string& name : find_files("11*")) {
-        struct stat st{};
-        if (::stat(name.c_str(), &st) == 0 && same_file(st, printer)) return true;
-    }
-    for (const std::string& name : find_files("*.MRK")) {
-        struct stat st{};
-        if (::stat(name.c_str(), &st) == 0 && same_file(st, printer)) return true;
+    for (const char* pattern : {"11*", "*.MRK"}) {
+        for (const std::string& name : find_files(pattern)) {
+            struct stat st{};
+            if (::stat(name.c_str(), &st) == 0 && same_file(st, printer)) return true;
+        }
     }
     return false;
 }
@@ -94,9 +89,7 @@ bool printer_ready(int) {
     if (!path) return false;
     if (::access(path->c_str(), W_OK) == 0) return true;
     if (errno != ENOENT) return false;
-    auto slash = path->find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path->substr(0, slash));
-    return ::access(folder.c_str(), W_OK) == 0;  // a printer file that is not there yet is made
+    return ::access(directory_of(*path).c_str(), W_OK) == 0;  // a printer file that is not there yet is made
 }
 
 PrintOutcome print_file(const std::string& path) {

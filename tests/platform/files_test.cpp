@@ -262,7 +262,7 @@ TEST(Opener, AFreshFileReplacesALinkOrALeftFileItselfAndRefusesAnythingElse) {
         TempDir dir;
         plant(under);
         const bool replaceable = under == Under::LinkToFile || under == Under::DanglingLink;
-        EXPECT_EQ(write_fresh_file("NAME", "new", true), replaceable ? 0 : NotPlainFile);
+        EXPECT_EQ(write_fresh_file("NAME", "new", Sync::Yes), replaceable ? 0 : NotPlainFile);
         EXPECT_EQ(read_file("TARGET"), "kept");
         EXPECT_FALSE(fs::exists("GONE"));
         if (replaceable) {
@@ -273,7 +273,7 @@ TEST(Opener, AFreshFileReplacesALinkOrALeftFileItselfAndRefusesAnythingElse) {
     TempDir dir;
     std::ofstream("TARGET") << "kept";
     fs::create_hard_link("TARGET", "NAME");  // a second name of another file: only the name goes
-    EXPECT_EQ(write_fresh_file("NAME", "new", false), 0);
+    EXPECT_EQ(write_fresh_file("NAME", "new", Sync::No), 0);
     EXPECT_EQ(read_file("TARGET"), "kept");
     EXPECT_EQ(read_file("NAME"), "new");
 }
