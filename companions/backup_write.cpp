@@ -52,6 +52,91 @@ std::optional<std::vector<Byte>> hold_and_read(StationHold& hold, const std::str
     return content;
 }
 
+/// The station files of the current directory, each once, as the programs open them; the names that
+/// differ from one only in case; and, when something other than a plain file stands under a station
+/// file's name, that name and what stands there.
+struct StationNames {
+    std::vector<std::string> names, left_out;
+    std::optional<std::string> in_the_way;
+};
+
+// Each station file once, as the programs open it. A file whose name differs from it only in case (a copy
+// that a file manager made) is no station file: an archive that named the file twice would be refused by
+// the restore. A link, a FIFO or a directory under a station file's name is no file to back up, yet the
+// station is not whole without it: an archive that left it out would restore a station without that file.
+StationNames station_names() {
+    StationNames found;
+    for (const std::string& name : find_entries("11*")) {
+        if (!station_file_name(name)) continue;
+        if (resolve_name(arc::upper(name)) != name) {
+            found.left_out.push_back(name);
+        } else if (auto what = entry_kind(name)) {
+            found.in_the_way = name + " is " + *what + ", not a file";
+            return found;
+        } else {
+            found.names.push_back(name);
+        }
+    }
+    std::sort(found.names.begin(), found.names.end(),
+              [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
+    return found;
+}
+
+/// Reads the station files into archive members, each held for this program alone while the backup runs,
+/// the song file first; 0, or the exit code of a file that another program holds or that cannot be read.
+int read_members(const std::vector<std::string>& names, StationHold& hold, std::vector<arc::Member>& members) {
+    std::vector<std::string> holding = names;
+    std::stable_partition(holding.begin(), holding.end(), [](const std::string& n) { return arc::upper(n) == TUNE_FILE; });
+    std::map<std::string, std::vector<Byte>> contents;
+    for (const std::string& name : holding) {
+        auto content = hold_and_read(hold, name);
+        if (!content) {
+            int error = last_file_error();
+            return fail(file_error_held(error) ? arc::SongsHeld : arc::StationUnread,
+                        "cannot open " + name + ": " + file_error_text(error) + "; no backup was taken");
+        }
+        contents[name] = std::move(*content);
+    }
+    for (const std::string& name : names) {
+        arc::Member m;
+        m.name = arc::upper(name);
+        m.content = std::move(contents[name]);
+        arc::dos_stamp(name, m.date, m.time);
+        members.push_back(std::move(m));
+    }
+    return arc::Done;
+}
+
+/// Puts the archive on the drive beside the last one and renames it over that one only once it is synced
+/// and passes the restore's own check, as the restore will read it from the drive; 0 or the exit code.
+/// `outcome` says what became of the last backup when it is kept.
+int put_on_drive(const std::vector<Byte>& archive, const std::string& station, const std::string& drive_letter,
+                 const std::string& drive, const std::string& target, const std::string& outcome) {
+    const std::string scratch = drive + "/" + station + ".$$$";
+    auto free = drive_free_space(drive_letter[0]);
+    const std::string full = "drive " + arc::upper(drive_letter) + ": is full";
+    if (free && *free < archive.size())
+        return fail(arc::DriveFull, full + " (room for " + std::to_string(*free) + " bytes, the backup needs " +
+                                        std::to_string(archive.size()) + ")" + outcome);
+    if (int error = write_synced(scratch, archive))
+        return no_room(error) ? fail(arc::DriveFull, full + outcome)
+                              : fail(arc::DriveUnusable, "cannot write on drive " + drive_letter + ": " +
+                                                             (error == NotPlainFile ? station + ".$$$: " : "") +
+                                                             file_error_text(error) + outcome);
+    auto written = arc::read_file(scratch);
+    auto refused = written ? arc::whole_archive_refusal(arc::decode(*written), station + ".ARC")
+                           : arc::Refusal{arc::Damaged, "it cannot be read back"};
+    if (refused) {
+        file_delete(scratch);
+        return fail(arc::Damaged, "the new archive would not restore (" + refused->why + ")" + outcome);
+    }
+    if (int error = replace_with(scratch, target)) {
+        file_delete(scratch);
+        return fail(arc::DriveUnusable, "cannot replace " + target + ": " + file_error_text(error));
+    }
+    return arc::Done;
+}
+
 int backup(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[1].size() != 1) return fail(arc::Usage, "usage: kdnbkp STATION DRIVE [FORMAT parameters]");
     const std::string station = arc::upper(args[0]);
@@ -68,74 +153,16 @@ int backup(const std::vector<std::string>& args) {
     const std::string target = resolve_name(station + ".ARC", *drive);
     const bool kept = std::filesystem::exists(target, ec);
     const std::string outcome = kept ? "; the last backup is kept" : "; no backup was taken";
-    // Each station file once, as the programs open it. A file whose name differs from it only in case (a
-    // copy that a file manager made) is no station file: an archive that named the file twice would be
-    // refused by the restore. A link, a FIFO or a directory under a station file's name is no file to back
-    // up, yet the station is not whole without it: an archive that left it out would restore a station
-    // without that file.
-    std::vector<std::string> names, left_out;
-    for (const std::string& name : find_entries("11*")) {
-        if (!station_file_name(name)) continue;
-        if (resolve_name(arc::upper(name)) != name) {
-            left_out.push_back(name);
-        } else if (auto what = entry_kind(name)) {
-            return fail(arc::StationUnread, name + " is " + *what + ", not a file" + outcome);
-        } else {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return arc::upper(a) < arc::upper(b); });
-    if (names.empty()) return fail(arc::StationUnread, "there are no station files here");
+    const StationNames found = station_names();
+    if (found.in_the_way) return fail(arc::StationUnread, *found.in_the_way + outcome);
+    if (found.names.empty()) return fail(arc::StationUnread, "there are no station files here");
 
     StationHold hold;
-    std::vector<std::string> holding = names;
-    std::stable_partition(holding.begin(), holding.end(), [](const std::string& n) { return arc::upper(n) == TUNE_FILE; });
-    std::map<std::string, std::vector<Byte>> contents;
-    for (const std::string& name : holding) {
-        auto content = hold_and_read(hold, name);
-        if (!content) {
-            int error = last_file_error();
-            return fail(file_error_held(error) ? arc::SongsHeld : arc::StationUnread,
-                        "cannot open " + name + ": " + file_error_text(error) + "; no backup was taken");
-        }
-        contents[name] = std::move(*content);
-    }
     std::vector<arc::Member> members;
-    for (const std::string& name : names) {
-        arc::Member m;
-        m.name = arc::upper(name);
-        m.content = std::move(contents[name]);
-        arc::dos_stamp(name, m.date, m.time);
-        members.push_back(std::move(m));
-    }
-    std::vector<Byte> archive = arc::encode(members);
-
-    std::string scratch = *drive + "/" + station + ".$$$";
-    auto free = drive_free_space(args[1][0]);
-    const std::string full = "drive " + arc::upper(args[1]) + ": is full";
-    if (free && *free < archive.size())
-        return fail(arc::DriveFull, full + " (room for " + std::to_string(*free) + " bytes, the backup needs " +
-                                        std::to_string(archive.size()) + ")" + outcome);
-    if (int error = write_synced(scratch, archive))
-        return no_room(error) ? fail(arc::DriveFull, full + outcome)
-                              : fail(arc::DriveUnusable, "cannot write on drive " + args[1] + ": " +
-                                                             (error == NotPlainFile ? station + ".$$$: " : "") +
-                                                             file_error_text(error) + outcome);
-    // The archive as the restore will read it from the drive passes the restore's own check, or the last
-    // backup stays.
-    auto written = arc::read_file(scratch);
-    auto refused = written ? arc::whole_archive_refusal(arc::decode(*written), station + ".ARC")
-                           : arc::Refusal{arc::Damaged, "it cannot be read back"};
-    if (refused) {
-        file_delete(scratch);
-        return fail(arc::Damaged, "the new archive would not restore (" + refused->why + ")" + outcome);
-    }
-    if (int error = replace_with(scratch, target)) {
-        file_delete(scratch);
-        return fail(arc::DriveUnusable, "cannot replace " + target + ": " + file_error_text(error));
-    }
+    if (int code = read_members(found.names, hold, members)) return code;
+    if (int code = put_on_drive(arc::encode(members), station, args[1], *drive, target, outcome)) return code;
     std::printf("kdnbkp: %zu files backed up into %s.ARC\n", members.size(), station.c_str());
-    for (const std::string& name : left_out)
+    for (const std::string& name : found.left_out)
         std::printf("kdnbkp: %s is left out: its name differs from %s only in case\n", name.c_str(),
                     resolve_name(arc::upper(name)).c_str());
     return arc::Done;
