@@ -182,6 +182,15 @@ TEST_F(Services, CopyAndCommandOutputNeverGoThroughALinkNorIntoAFifo) {
     EXPECT_EQ(read_file(path("floppy/SECOND.PRN")), "report one\r\n");
     EXPECT_EQ(read_file(path("floppy/KDNT-FM.ARC")), "archive");
     EXPECT_FALSE(fs::exists(path("floppy/SECOND.PRN.$$$")));
+    // A directory or FIFO under the copy's own scratch name stops the copy; the target stays as it was.
+    fs::create_directory(path("floppy/SECOND.PRN.$$$"));
+    write_file(path("2E905L33.PRN"), "report two\r\n");
+    EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:SECOND.PRN"), 1);
+    fs::remove(path("floppy/SECOND.PRN.$$$"));
+    ASSERT_EQ(::mkfifo(path("floppy/SECOND.PRN.$$$").c_str(), 0644), 0);
+    EXPECT_EQ(command_processor("COPY>NUL 2E905L33.PRN A:SECOND.PRN"), 1);
+    EXPECT_EQ(read_file(path("floppy/SECOND.PRN")), "report one\r\n");
+    write_file(path("2E905L33.PRN"), "report one\r\n");
     // Output made afresh over a link replaces the link, never what it leads to; added to, it is refused.
     fs::create_symlink("11LP.DAT", path("ranvok.lst"));
     EXPECT_EQ(command_processor("pkxarc/v A:*.ARC >ranvok.lst"), 0);
